@@ -82,8 +82,9 @@ void Engine::Tick(double realDelta) {
     time.frameCount++;
     time.unscaledDeltaTime = float(realDelta);
     time.realTime += realDelta;
-    time.deltaTime = std::min(float(realDelta), time.maximumDeltaTime) * time.timeScale;
-    time.time += time.deltaTime;
+    double gameDelta = std::min(realDelta, double(time.maximumDeltaTime)) * time.timeScale;
+    time.deltaTime = float(gameDelta);
+    time.time += gameDelta;  // summed in double so long runs keep their precision
 
     input.BeginFrame();
     RunSystems(FramePhase::EarlyUpdate);

@@ -1,0 +1,25 @@
+// The command line of `sketchory`: what to run and how. Parsing never exits the process;
+// errors come back as text for main() to print with the usage.
+#pragma once
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;        // --frames N
+    std::string dataDir;              // --data-dir DIR (default: SDL's preference path)
+    std::string scriptFile;           // --script FILE
+    std::string screenshotDir;        // --screenshots DIR
+    std::optional<uint32_t> seed;     // --seed N
+    glm::ivec2 size{1280, 720};       // --size WxH
+    bool help = false;
+    bool version = false;
+};
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// What every backend provides to the game: events in, frames out, the screen's size,
+// the outside world (URLs). SDL2 and headless implement it; the app picks one. Nothing
+// above the backends depends on which one runs.
+#pragma once
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "engine/core/Input.h"
+#include "engine/gfx/DrawList.h"
+
+namespace engine {
+
+struct SafeArea {
+    float x = 0, y = 0, width = 0, height = 0;  // pixels, origin at the lower left
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual const char* Name() const = 0;                    // "sdl2", "headless"
+    // Feeds the events since the last call into `input`; false once the user closed the game.
+    virtual bool PumpEvents(Input& input) = 0;
+    virtual void Present(const DrawList& frame) = 0;         // shows (or renders) one frame
+    virtual glm::ivec2 ScreenSize() const = 0;               // pixels
+    virtual SafeArea GetSafeArea() const {
+        auto s = ScreenSize();
+        return {0, 0, float(s.x), float(s.y)};
+    }
+    virtual bool OpenURL(const std::string& url) = 0;        // false when it could not be handed on
+    // Seconds since the previous frame: the wall clock in a window, a fixed step headless.
+    virtual double FrameDelta() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/backends/headless/HeadlessPlatform.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform(Options o) : options(std::move(o)) {}
+
+bool HeadlessPlatform::ScriptFinished() const {
+    return !options.script || (next >= options.script->commands.size() && waitFrames <= 0 && waitSeconds <= 0);
+}
+
+bool HeadlessPlatform::PumpEvents(Input& input) {
+    if (releaseAt) {
+        input.PointerReleased(*releaseAt);
+        releaseAt.reset();
+        return !quit;
+    }
+    if (waitFrames > 0) {
+        --waitFrames;
+        return !quit;
+    }
+    if (waitSeconds > 0) {
+        waitSeconds -= options.step;
+        return !quit;
+    }
+    if (!options.script) return !quit;
+    using K = ScriptCommand::Kind;
+    // Carry out commands up to the next one that takes time.
+    while (next < options.script->commands.size()) {
+        const ScriptCommand& c = options.script->commands[next++];
+        switch (c.kind) {
+            case K::Down: input.PointerPressed(c.position); return true;
+            case K::Move: input.PointerMoved(c.position); return true;
+            case K::Up: input.PointerReleased(c.position); return true;
+            case K::Press: {
+                std::optional<glm::vec2> at = locate ? locate(c.text) : std::nullopt;
+                if (!at) {
+                    Log::Error("script line " + std::to_string(c.line) + ": no interface element named \"" + c.text + "\"");
+                    break;
+                }
+                input.PointerPressed(*at);
+                releaseAt = *at;
+                return true;
+            }
+            case K::Key: input.KeyPressed(c.text); return true;
+            case K::WaitFrames: waitFrames = (long long)c.amount - 1; if (c.amount >= 1) return true; break;
+            case K::WaitSeconds: waitSeconds = c.amount - options.step; if (c.amount > 0) return true; break;
+            case K::Screenshot: pendingShots.push_back(c.text); return true;
+            case K::Quit: quit = true; return false;
+        }
+    }
+    return !quit;
+}
+
+void HeadlessPlatform::Present(const DrawList& frame) {
+    last = frame;
+    ++presented;
+    for (const std::string& name : pendingShots) {
+        if (screenshot) screenshot(name, frame);
+        else Log::Warning("screenshot \"" + name + "\" asked for, but no screenshot folder was given");
+    }
+    pendingShots.clear();
+}
+
+bool HeadlessPlatform::OpenURL(const std::string& url) {
+    Log::Info("headless: would open " + url);
+    return false;
+}
+
+}  // namespace engine

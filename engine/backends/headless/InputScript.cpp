@@ -1,0 +1,88 @@
+#include "engine/backends/headless/InputScript.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "engine/core/Files.h"
+
+namespace engine {
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && out == out;  // rejects NaN
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+
+std::string Rest(const std::string& line, const std::string& keyword) {
+    size_t at = line.find(keyword) + keyword.size();
+    size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string::npos) return {};
+    size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(start, end - start + 1);
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string* error) {
+    InputScript script;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = fileName + ":" + std::to_string(number) + ": " + why;
+        return std::nullopt;
+    };
+    using K = ScriptCommand::Kind;
+    while (std::getline(in, line)) {
+        ++number;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        auto w = Words(line);
+        if (w.empty()) continue;
+        ScriptCommand c{K::Quit, {0.0f, 0.0f}, {}, 0, 0};
+        c.line = number;
+        const std::string& verb = w[0];
+        if (verb == "down" || verb == "move" || verb == "up") {
+            double x, y;
+            if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y))
+                return fail(verb + " needs two numbers: " + verb + " X Y");
+            c.kind = verb == "down" ? K::Down : verb == "move" ? K::Move : K::Up;
+            c.position = {float(x), float(y)};
+        } else if (verb == "press" || verb == "key" || verb == "screenshot") {
+            c.text = Rest(line, verb);
+            if (c.text.empty()) return fail(verb + " needs a name");
+            c.kind = verb == "press" ? K::Press : verb == "key" ? K::Key : K::Screenshot;
+            if (c.kind == K::Screenshot && !Files::IsSafeName(c.text))
+                return fail("screenshot name must be a plain file name: " + c.text);
+        } else if (verb == "wait") {
+            if (w.size() != 2) return fail("wait needs one amount: wait 10 (frames) or wait 1.5s (seconds)");
+            std::string amount = w[1];
+            bool seconds = !amount.empty() && amount.back() == 's';
+            if (seconds) amount.pop_back();
+            double v;
+            if (!ParseNumber(amount, v) || v < 0) return fail("wait amount is not a non-negative number: " + w[1]);
+            if (!seconds && v != static_cast<double>(static_cast<long long>(v))) return fail("a frame count must be whole: " + w[1]);
+            c.kind = seconds ? K::WaitSeconds : K::WaitFrames;
+            c.amount = v;
+        } else if (verb == "quit") {
+            c.kind = K::Quit;
+        } else {
+            return fail("unknown command \"" + verb + "\"");
+        }
+        script.commands.push_back(c);
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    auto bytes = Files::ReadAll(path, error, 4u << 20);
+    if (!bytes) return std::nullopt;
+    return Parse(std::string(bytes->begin(), bytes->end()), path, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/backends/sdl2/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct SdlPlatform::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Uint64 lastCounter = 0;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_INVALID;
+};
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& title, glm::ivec2 size, std::string* error) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");  // a game for small hands: never dim
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) == "dummy" || std::string(driver) == "offscreen") {
+        if (error) *error = std::string("video driver \"") + (driver ? driver : "?") + "\" shows no window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    auto p = std::unique_ptr<SdlPlatform>(new SdlPlatform());
+    p->state = std::make_unique<State>();
+    State& s = *p->state;
+    s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        if (error) *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+        if (error) *error = SDL_GetError();
+        SDL_DestroyWindow(s.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    s.premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    s.lastCounter = SDL_GetPerformanceCounter();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(s.renderer, &info);
+    Log::Info(std::string("window open, renderer ") + info.name);
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (!state) return;
+    if (state->renderer) SDL_DestroyRenderer(state->renderer);
+    if (state->window) SDL_DestroyWindow(state->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlPlatform::PreferencePath(const std::string& organisation, const std::string& application) {
+    char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+    if (!path) return {};
+    std::string out = path;
+    SDL_free(path);
+    return out;
+}
+
+glm::ivec2 SdlPlatform::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(state->renderer, &w, &h);
+    return {w, h};
+}
+
+bool SdlPlatform::PumpEvents(Input& input) {
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(state->window, &winW, &winH);
+    glm::ivec2 out = ScreenSize();
+    // Window coordinates (y down) to output pixels (y up).
+    auto toScreen = [&](int x, int y) {
+        float sx = float(out.x) / float(std::max(winW, 1)), sy = float(out.y) / float(std::max(winH, 1));
+        return glm::vec2(float(x) * sx, float(out.y) - float(y) * sy);
+    };
+    bool keepGoing = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: keepGoing = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) input.PointerPressed(toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input.PointerReleased(toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION: input.PointerMoved(toScreen(e.motion.x, e.motion.y)); break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                std::string name = SDL_GetKeyName(e.key.keysym.sym);
+                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+                input.KeyPressed(name);
+                break;
+            }
+            default: break;
+        }
+    }
+    return keepGoing;
+}
+
+void SdlPlatform::Present(const DrawList& frame) {
+    State& s = *state;
+    SDL_SetRenderDrawColor(s.renderer, frame.clearR, frame.clearG, frame.clearB, frame.clearA);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_RenderClear(s.renderer);
+    int height = ScreenSize().y;
+    s.vertices.resize(frame.vertices.size());
+    for (size_t i = 0; i < frame.vertices.size(); ++i) {
+        const DrawVertex& v = frame.vertices[i];
+        s.vertices[i] = SDL_Vertex{{v.position.x, float(height) - v.position.y}, {v.r, v.g, v.b, v.a}, {v.uv.x, 1.0f - v.uv.y}};
+    }
+    for (const DrawCommand& c : frame.commands) {
+        if (c.clip.Enabled()) {
+            SDL_Rect r{c.clip.x, height - (c.clip.y + c.clip.height), c.clip.width, c.clip.height};
+            SDL_RenderSetClipRect(s.renderer, &r);
+        } else {
+            SDL_RenderSetClipRect(s.renderer, nullptr);
+        }
+        SDL_BlendMode mode = c.blend == BlendMode::Opaque     ? SDL_BLENDMODE_NONE
+                             : c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                             : c.blend == BlendMode::Premultiplied ? s.premultiplied
+                                                                   : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(s.renderer, mode);
+        s.indices.assign(frame.indices.begin() + c.firstIndex, frame.indices.begin() + c.firstIndex + c.indexCount);
+        SDL_RenderGeometry(s.renderer, nullptr, s.vertices.data(), int(s.vertices.size()), s.indices.data(),
+                           int(s.indices.size()));
+    }
+    SDL_RenderPresent(s.renderer);
+}
+
+bool SdlPlatform::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error(std::string("cannot open ") + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+double SdlPlatform::FrameDelta() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = double(now - state->lastCounter) / double(SDL_GetPerformanceFrequency());
+    state->lastCounter = now;
+    return dt;
+}
+
+}  // namespace engine

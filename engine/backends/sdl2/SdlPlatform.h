@@ -1,0 +1,37 @@
+// SDL2 backend: a window with SDL's GPU renderer, pointer and key events, the wall clock,
+// the preference folder and the URL opener. The only part of the game that sees SDL.
+//   Implemented: [X] window, resize, high-DPI output size  [X] mouse (touch arrives as mouse)
+//                [X] keys  [X] vertex-coloured geometry via SDL_RenderGeometry with the four
+//                blend modes  [X] clip rectangles  [X] open URL  [X] preference path
+//   Missing:     [ ] textures (uploaded from engine textures when the graphics layer lands)
+//                [ ] audio device
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/backends/Platform.h"
+
+namespace engine {
+
+class SdlPlatform : public Platform {
+public:
+    // Null (and *error set) when no display can be opened; the caller may go headless.
+    static std::unique_ptr<SdlPlatform> Create(const std::string& title, glm::ivec2 size, std::string* error);
+    // SDL's per-user folder for this game, created if missing; empty when unavailable.
+    static std::string PreferencePath(const std::string& organisation, const std::string& application);
+    ~SdlPlatform() override;
+
+    const char* Name() const override { return "sdl2"; }
+    bool PumpEvents(Input& input) override;
+    void Present(const DrawList& frame) override;
+    glm::ivec2 ScreenSize() const override;
+    bool OpenURL(const std::string& url) override;
+    double FrameDelta() override;
+
+private:
+    SdlPlatform() = default;
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// Headless runs: the script format and the frames its commands land in.
+#include <gtest/gtest.h>
+
+#include "engine/backends/headless/HeadlessPlatform.h"
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+TEST(InputScriptTest, ParsesEveryCommand) {
+    std::string error;
+    auto s = InputScript::Parse("# a stroke\n"
+                                "down 600 300\n"
+                                "move 640.5 320   # trailing comment\n"
+                                "up 680 340\n"
+                                "\n"
+                                "press Next Button\n"
+                                "key p\n"
+                                "wait 30\n"
+                                "wait 1.5s\n"
+                                "screenshot after.png\n"
+                                "quit\n",
+                                "demo.txt", &error);
+    ASSERT_TRUE(s) << error;
+    using K = ScriptCommand::Kind;
+    ASSERT_EQ(s->commands.size(), 9u);
+    EXPECT_EQ(s->commands[1].kind, K::Move);
+    EXPECT_EQ(s->commands[1].position, glm::vec2(640.5f, 320));
+    EXPECT_EQ(s->commands[3].text, "Next Button");
+    EXPECT_EQ(s->commands[5].kind, K::WaitFrames);
+    EXPECT_EQ(s->commands[6].kind, K::WaitSeconds);
+    EXPECT_DOUBLE_EQ(s->commands[6].amount, 1.5);
+    EXPECT_EQ(s->commands[7].line, 10);
+}
+
+TEST(InputScriptTest, RejectsBadLinesNamingFileAndLine) {
+    struct Row {
+        const char* text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"down 1\n", "demo.txt:1: down needs two numbers"},
+        {"wait 1\nmove a b\n", "demo.txt:2: move needs two numbers"},
+        {"wait 2.5\n", "frame count must be whole"},
+        {"wait -1s\n", "not a non-negative number"},
+        {"jump 1 2\n", "unknown command \"jump\""},
+        {"press\n", "press needs a name"},
+        {"screenshot ../../etc/x.png\n", "plain file name"},
+        {"down nan 3\n", "down needs two numbers"},
+    };
+    for (const Row& r : rows) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(r.text, "demo.txt", &error)) << r.text;
+        EXPECT_NE(error.find(r.expected), std::string::npos) << error;
+    }
+}
+
+TEST(HeadlessPlatformTest, ScriptDrivesThePointerFrameByFrame) {
+    std::string error;
+    auto script = InputScript::Parse("down 10 20\nmove 30 40\nwait 2\nup 30 40\npress Play\nscreenshot a.png\n", "s", &error);
+    ASSERT_TRUE(script) << error;
+    HeadlessPlatform platform({{320, 200}, 1.0 / 60.0, std::move(script)});
+    platform.locate = [](const std::string& name) -> std::optional<glm::vec2> {
+        if (name == "Play") return glm::vec2(100, 100);
+        return std::nullopt;
+    };
+    std::vector<std::string> shots;
+    platform.screenshot = [&](const std::string& name, const DrawList&) { shots.push_back(name); };
+
+    Engine engine;
+    engine.AddSystem(FramePhase::Render, [&] { platform.Present(DrawList{}); });
+    std::vector<std::string> seen;
+    Input& in = engine.GetInput();
+    for (int frame = 0; frame < 10 && !platform.ScriptFinished(); ++frame) {
+        platform.PumpEvents(in);
+        engine.Tick(platform.FrameDelta());
+        seen.push_back(std::string(in.PointerDown() ? "D" : "") + (in.PointerHeld() ? "H" : "") + (in.PointerUp() ? "U" : "") +
+                       "@" + std::to_string(int(in.PointerPosition().x)));
+    }
+    std::vector<std::string> expected{"DH@10", "H@30", "H@30", "H@30", "U@30", "DH@100", "U@100", "@100"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+    EXPECT_NEAR(engine.Time().time, seen.size() / 60.0, 1e-9);
+}
