@@ -14,10 +14,10 @@ namespace Quillby::Sketchory {
 // nullopt and stays distinct from an empty one: path "" and an array of length 0 are
 // written as values, not as nulls.
 struct SaveData {
-    std::optional<std::string> path;                           // the ".png" snapshot's full path, UTF-8
-    std::optional<std::vector<uint8_t>> savedPixels;           // canvas `pixels`: RGBA, rows bottom-up
-    std::optional<std::vector<uint8_t>> savedPixelsOnlyDrawn;  // paint layer `toSavePixels`, same layout
-    std::optional<std::vector<uint8_t>> mtexture;              // PNG-encoded snapshot
+    std::optional<std::string> path{};                         // the ".png" snapshot's full path, UTF-8
+    std::optional<std::vector<uint8_t>> savedPixels{};         // canvas `pixels`: RGBA, rows bottom-up
+    std::optional<std::vector<uint8_t>> savedPixelsOnlyDrawn{};  // paint layer `toSavePixels`, same layout
+    std::optional<std::vector<uint8_t>> mtexture{};            // PNG-encoded snapshot
     float targetCamPositionX = 0;                              // camera target when saved
     float targetCamPositionY = 0;
     float targetCamPositionZ = 0;

@@ -33,10 +33,10 @@ Decimal Rounded(float magnitude, int precision, bool* readsBack) {
     return d;
 }
 
-// .NET's general format: plain notation for exponents from -5 up to precision - 1.
+// .NET's general format: plain notation for exponents from -4 up to precision - 1.
 std::string GeneralForm(const Decimal& d, int precision) {
     const std::string& g = d.digits;
-    if (d.exponent >= -5 && d.exponent < precision) {
+    if (d.exponent > -5 && d.exponent < precision) {
         if (d.exponent < 0) return "0." + std::string(size_t(-d.exponent - 1), '0') + g;
         size_t whole = size_t(d.exponent) + 1;
         if (g.size() <= whole) return g + std::string(whole - g.size(), '0');

@@ -31,7 +31,7 @@ std::string QuoteText(std::string_view utf8);
 
 // The decimal .NET prints for a float with format "R": the 7-digit form when it reads
 // back to the same float, else the 9-digit form; scientific ("1.401298E-45",
-// "3.40282347E+38") when the exponent is below -5 or not below the digit count.
+// "3.40282347E+38") when the exponent is below -4 or not below the digit count.
 // "-0", "NaN", "Infinity" and "-Infinity" for the special values.
 std::string FloatText(float value);
 
