@@ -7,6 +7,7 @@ void Mesh::Clear() {
     uv.clear();
     colors.clear();
     triangles.clear();
+    subMeshes.clear();
     normals.clear();
     tangents.clear();
     boneWeights.clear();
@@ -48,6 +49,9 @@ std::string Mesh::Validate() const {
     if (triangles.size() % 3 != 0) return "triangle index count is not a multiple of 3";
     for (uint32_t i : triangles)
         if (i >= vertices.size()) return "triangle index " + std::to_string(i) + " is out of range";
+    for (const SubMesh& sm : subMeshes)
+        if (sm.firstIndex + uint64_t(sm.indexCount) > triangles.size() || sm.indexCount % 3 != 0)
+            return "a sub-mesh reaches past the triangle list";
     if (!uv.empty() && uv.size() != vertices.size()) return "uv count differs from vertex count";
     if (!colors.empty() && colors.size() != vertices.size()) return "colour count differs from vertex count";
     if (!boneWeights.empty() && boneWeights.size() != vertices.size()) return "bone weight count differs from vertex count";

@@ -19,6 +19,12 @@ struct Bounds {
     glm::vec3 Size() const { return extents * 2.0f; }
 };
 
+// A run of `triangles` drawn with one material (entry i of the renderer's materials).
+struct SubMesh {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
 struct BoneWeight {
     std::array<int, 4> boneIndex{0, 0, 0, 0};
     std::array<float, 4> weight{0, 0, 0, 0};
@@ -32,6 +38,7 @@ public:
     std::vector<glm::vec2> uv;
     std::vector<glm::vec4> colors;        // r, g, b, a in 0..1; empty means white
     std::vector<uint32_t> triangles;      // three indices per triangle
+    std::vector<SubMesh> subMeshes;       // empty: all triangles, first material
     std::vector<glm::vec3> normals;
     std::vector<glm::vec4> tangents;
     std::vector<BoneWeight> boneWeights;
