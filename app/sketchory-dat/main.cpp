@@ -45,11 +45,18 @@ std::optional<SaveDataFile> Load(const char* file, std::vector<uint8_t>* rawByte
     return record;
 }
 
+// The library name as it stands, or quoted when it needs escapes (control characters,
+// quotes), so that a strange name cannot break the one-line-per-field output.
+std::string LibraryText(const std::string& name) {
+    std::string quoted = QuoteText(name);
+    return quoted.size() == name.size() + 2 ? name : quoted;
+}
+
 int Info(const char* file) {
     std::vector<uint8_t> bytes;
     std::optional<SaveDataFile> record = Load(file, &bytes);
     if (!record) return kExitBadFile;
-    std::string out = "# library=" + record->layout.libraryName + "\n";
+    std::string out = "# library=" + LibraryText(record->layout.libraryName) + "\n";
     out += "# class=" + std::string(kSaveDataClassName) + "\n";
     out += "# file_bytes=" + std::to_string(bytes.size()) + "\n";
     for (const std::string& line : ListSaveData(record->data, DatTool::Sha256Hex)) out += line + "\n";

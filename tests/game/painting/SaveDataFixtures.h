@@ -1,6 +1,7 @@
 // Test support for the saved-drawing record: the BinaryFormatter-written golden files in
-// the shared fixtures folder (each NAME.dat with its NAME.expected.txt listing) and an
-// OpenSSL SHA-256. Reads the files in place; nothing is copied into the project.
+// the shared fixtures folder (each NAME.dat with its NAME.expected.txt listing), an
+// OpenSSL SHA-256 and seeded filler bytes. Reads the files in place; nothing is copied
+// into the project.
 #pragma once
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -83,6 +84,18 @@ inline std::string Sha256(std::span<const uint8_t> bytes) {
         hex += kDigits[digest[i] & 15];
     }
     return hex;
+}
+
+// n bytes of xorshift32 noise from `seed`: array content that differs per seed.
+inline std::vector<uint8_t> Pattern(size_t n, uint32_t seed) {
+    std::vector<uint8_t> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        out[i] = uint8_t(seed >> 24);
+    }
+    return out;
 }
 
 }  // namespace SaveDataTest
