@@ -1,4 +1,5 @@
-// SHA-256 through OpenSSL EVP.
+// SHA-256 through OpenSSL EVP (one-shot digest per array). The hex digits come from the
+// game's HexText so every listing line uses one hex spelling.
 #include "app/sketchory-dat/Sha256.h"
 
 #include <openssl/evp.h>

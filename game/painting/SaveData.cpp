@@ -1,4 +1,5 @@
-// SaveData comparison by content and float bit pattern.
+// SaveData comparison: by content, and for the floats by bit pattern, since the record
+// keeps bits rather than values. Nothing else lives here; the codec is NrbfSaveData.
 #include "game/painting/SaveData.h"
 
 #include <bit>
