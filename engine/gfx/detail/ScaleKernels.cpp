@@ -1,0 +1,131 @@
+// Axis tables and the two passes of the fixed-point bilinear scale. The SSE2 passes do the
+// same integer arithmetic as the plain ones (multiply-add of 16-bit pairs, add, arithmetic
+// shift), so both give the same bytes; the plain ones are the reference and the fallback.
+#include "engine/gfx/detail/ScaleKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::detail {
+
+ScaleAxis BuildScaleAxis(int n, int m, TextureWrapMode wrap, FilterMode filter, int bits) {
+    ScaleAxis axis;
+    axis.index0.resize(m);
+    axis.index1.resize(m);
+    axis.weight.resize(m);
+    const int one = 1 << bits;
+    for (int i = 0; i < m; ++i) {
+        const double u = (i + 0.5) / m;
+        if (filter == FilterMode::Point) {
+            // Nearest texel to u * n - 0.5 is floor(u * n).
+            const int t = static_cast<int>(std::floor(u * n));
+            axis.index0[i] = axis.index1[i] = WrapTexelIndex(t, n, wrap);
+            axis.weight[i] = 0;
+            continue;
+        }
+        const double s = u * n - 0.5;
+        int t = static_cast<int>(std::floor(s));
+        int w = static_cast<int>(std::lround((s - t) * one));
+        if (w == one) ++t, w = 0;
+        axis.index0[i] = WrapTexelIndex(t, n, wrap);
+        axis.index1[i] = WrapTexelIndex(t + 1, n, wrap);
+        axis.weight[i] = w;
+    }
+    return axis;
+}
+
+std::vector<int32_t> PackColumnWeights(const ScaleAxis& columns) {
+    std::vector<int32_t> packed(columns.weight.size());
+    const int one = 1 << kHorizontalBits;
+    for (size_t i = 0; i < packed.size(); ++i)
+        packed[i] = static_cast<int32_t>(static_cast<uint32_t>(one - columns.weight[i]) |
+                                         (static_cast<uint32_t>(columns.weight[i]) << 16));
+    return packed;
+}
+
+namespace {
+constexpr int kHorizontalRound = 1 << 3, kHorizontalShift = 4;  // 11-bit blend -> value x 128
+constexpr int kVerticalShift = 7 + kVerticalBits, kVerticalRound = 1 << (kVerticalShift - 1);
+}  // namespace
+
+namespace {
+inline void BlendColumn(const uint8_t* row, const ScaleAxis& c, int x, int16_t* out) {
+    const uint8_t* a = row + 4 * c.index0[x];
+    const uint8_t* b = row + 4 * c.index1[x];
+    const int w1 = c.weight[x], w0 = (1 << kHorizontalBits) - w1;
+    for (int k = 0; k < 4; ++k)
+        out[4 * x + k] = static_cast<int16_t>((a[k] * w0 + b[k] * w1 + kHorizontalRound) >> kHorizontalShift);
+}
+}  // namespace
+
+void HorizontalPassPlain(const uint8_t* row, const ScaleAxis& c, const int32_t*, int width, int16_t* out) {
+    for (int x = 0; x < width; ++x) BlendColumn(row, c, x, out);
+}
+
+void VerticalPassPlain(const int16_t* r0, const int16_t* r1, int w1, uint8_t* out, int count) {
+    const int w0 = (1 << kVerticalBits) - w1;
+    for (int i = 0; i < count; ++i) {
+        const int v = (r0[i] * w0 + r1[i] * w1 + kVerticalRound) >> kVerticalShift;
+        out[i] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+    }
+}
+
+#if defined(__SSE2__)
+
+namespace {
+inline __m128i LoadPixel(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+}  // namespace
+
+void HorizontalPassSse2(const uint8_t* row, const ScaleAxis& c, const int32_t* packed, int width, int16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(kHorizontalRound);
+    const int32_t* i0 = c.index0.data();
+    const int32_t* i1 = c.index1.data();
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        // Interleave each pixel's two taps channel by channel (r0 r1 g0 g1 ...) so that one
+        // multiply-add per pixel gives all four blended channels.
+        const __m128i pa = _mm_unpacklo_epi8(LoadPixel(row + 4 * i0[x]), LoadPixel(row + 4 * i1[x]));
+        const __m128i pb = _mm_unpacklo_epi8(LoadPixel(row + 4 * i0[x + 1]), LoadPixel(row + 4 * i1[x + 1]));
+        __m128i ra = _mm_madd_epi16(_mm_unpacklo_epi8(pa, zero), _mm_set1_epi32(packed[x]));
+        __m128i rb = _mm_madd_epi16(_mm_unpacklo_epi8(pb, zero), _mm_set1_epi32(packed[x + 1]));
+        ra = _mm_srai_epi32(_mm_add_epi32(ra, round), kHorizontalShift);
+        rb = _mm_srai_epi32(_mm_add_epi32(rb, round), kHorizontalShift);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(ra, rb));
+    }
+    if (x < width) BlendColumn(row, c, x, out);
+}
+
+void VerticalPassSse2(const int16_t* r0, const int16_t* r1, int w1, uint8_t* out, int count) {
+    const __m128i w = _mm_set1_epi32(static_cast<int32_t>(
+        static_cast<uint32_t>((1 << kVerticalBits) - w1) | (static_cast<uint32_t>(w1) << 16)));
+    const __m128i round = _mm_set1_epi32(kVerticalRound);
+    auto blend8 = [&](const int16_t* a, const int16_t* b) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(va, vb), w);
+        __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(va, vb), w);
+        lo = _mm_srai_epi32(_mm_add_epi32(lo, round), kVerticalShift);
+        hi = _mm_srai_epi32(_mm_add_epi32(hi, round), kVerticalShift);
+        return _mm_packs_epi32(lo, hi);
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes = _mm_packus_epi16(blend8(r0 + i, r1 + i), blend8(r0 + i + 8, r1 + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    }
+    if (i < count) VerticalPassPlain(r0 + i, r1 + i, w1, out + i, count - i);
+}
+
+#endif
+
+}  // namespace engine::detail

@@ -1,0 +1,49 @@
+// Inner loops of the scaled copy (ScaledCopy.h): axis tables, the horizontal pass that
+// turns a source row into 16-bit intermediates, and the vertical pass that blends two of
+// them into output bytes. Internal to engine/gfx; exposed so tests can hold the SSE2 and
+// plain versions to the same bytes.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/gfx/Texture.h"
+
+namespace engine::detail {
+
+// Fixed-point layout. Horizontal weights have 11 bits; the intermediate keeps value x 128
+// (fits int16 up to 32640); vertical weights have 14 bits; output = intermediate-blend >> 21.
+inline constexpr int kHorizontalBits = 11;
+inline constexpr int kVerticalBits = 14;
+
+// For each destination texel along one axis: the two wrapped source taps and the weight
+// of the second tap (0 .. 1 << bits). Point filtering uses index0 only.
+struct ScaleAxis {
+    std::vector<int32_t> index0, index1;
+    std::vector<int32_t> weight;
+};
+ScaleAxis BuildScaleAxis(int sourceSize, int destinationSize, TextureWrapMode wrap, FilterMode filter, int bits);
+
+// Packs each column's pair of horizontal weights as ((1 << bits) - w) | (w << 16), the
+// operand layout of the multiply-add in the SSE2 pass.
+std::vector<int32_t> PackColumnWeights(const ScaleAxis& columns);
+
+// One source row (RGBA8) -> width x 4 int16 intermediates.
+void HorizontalPassPlain(const uint8_t* row, const ScaleAxis& columns, const int32_t* packedWeights, int width,
+                         int16_t* out);
+// Two intermediate rows -> count output bytes; weight1 is the second row's 14-bit weight.
+void VerticalPassPlain(const int16_t* row0, const int16_t* row1, int weight1, uint8_t* out, int count);
+
+#if defined(__SSE2__)
+inline constexpr bool kHaveSse2 = true;
+void HorizontalPassSse2(const uint8_t* row, const ScaleAxis& columns, const int32_t* packedWeights, int width,
+                        int16_t* out);
+void VerticalPassSse2(const int16_t* row0, const int16_t* row1, int weight1, uint8_t* out, int count);
+#else
+inline constexpr bool kHaveSse2 = false;
+#endif
+
+// The whole scale with the chosen kernels (simd is ignored without SSE2).
+void ScaleRgbaWith(bool simd, const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* destination,
+                   int destinationWidth, int destinationHeight, FilterMode filter, TextureWrapMode wrap);
+
+}  // namespace engine::detail
