@@ -95,7 +95,8 @@ double AudioSource::ClipLength() const { return clip ? clip->Length() : 0.0; }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> effect, float volumeScale) {
     if (!CanPlay() || !effect) return;
-    oneShots.push_back(Voice{NextVoiceId(), std::move(effect), std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f), Now()});
+    float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
+    oneShots.push_back(Voice{NextVoiceId(), std::move(effect), scale, Now()});
     Register();
 }
 

@@ -18,7 +18,9 @@ constexpr uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 std::optional<DecodedAudio> Fail(DecodeFailure* failure, AudioLoadError error, std::string message) {
     if (failure) *failure = {error, std::move(message)};
@@ -100,7 +102,8 @@ std::optional<DecodedAudio> ReadWav(std::span<const uint8_t> b, DecodeFailure* f
         return Fail(failure, AudioLoadError::Unsupported,
                     "WAV encoding " + Hex(tag) + EncodingName(tag) + " needs a decoder; only integer PCM is built in");
     if (bits != 8 && bits != 16)
-        return Fail(failure, AudioLoadError::Unsupported, std::to_string(bits) + "-bit PCM needs a decoder; 8 and 16 bits are built in");
+        return Fail(failure, AudioLoadError::Unsupported,
+                    std::to_string(bits) + "-bit PCM needs a decoder; 8 and 16 bits are built in");
     if (channels < 1 || channels > kMaxChannels)
         return Fail(failure, AudioLoadError::Corrupt, "channel count " + std::to_string(channels) + " out of range");
     if (frequency < 1 || frequency > kMaxFrequency)

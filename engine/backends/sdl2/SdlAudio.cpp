@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/WavReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -95,8 +96,6 @@ DecodedAudio FromS16(const std::vector<uint8_t>& bytes, int frequency, int chann
 }
 
 std::optional<DecodedAudio> DecodeWav(std::span<const uint8_t> bytes, DecodeFailure* failure) {
-    // Strict like the built-in reader: a data chunk cut short is an error, not fewer frames.
-    SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_NORMAL);
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -117,7 +116,8 @@ std::optional<DecodedAudio> DecodeWav(std::span<const uint8_t> bytes, DecodeFail
             std::memcpy(s16.data() + 2 * size_t(i), &w, 2);
         }
     } else {
-        ok = Convert(buffer, length, spec.format, spec.channels, spec.freq, kMixerFormat, spec.channels, spec.freq, s16);
+        ok = Convert(buffer, length, spec.format, spec.channels, spec.freq, kMixerFormat, spec.channels, spec.freq,
+                     s16);
     }
     SDL_FreeWAV(buffer);
     if (!ok) return Fail(failure, AudioLoadError::Unsupported, std::string("WAV conversion: ") + SDL_GetError());
@@ -135,7 +135,7 @@ std::optional<DecodedAudio> DecodeWithMixer(std::span<const uint8_t> bytes, Deco
     Mix_Init(MIX_INIT_OGG);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) {
-        bool known = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+        bool known = LooksLikeOgg(bytes);
         return Fail(failure, known ? AudioLoadError::Corrupt : AudioLoadError::NotAudio,
                     std::string(known ? "OGG: " : "") + Mix_GetError());
     }
@@ -149,6 +149,8 @@ std::optional<DecodedAudio> DecodeWithMixer(std::span<const uint8_t> bytes, Deco
 // ---------------------------------------------------------------- decoder
 
 SdlAudioDecoder::SdlAudioDecoder() {
+    // Strict like the built-in reader: a data chunk cut short is an error, not fewer frames.
+    SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_NORMAL);
     std::lock_guard lock(mixerMutex);
     ++liveDecoders;
 }
@@ -160,8 +162,7 @@ SdlAudioDecoder::~SdlAudioDecoder() {
 
 std::optional<DecodedAudio> SdlAudioDecoder::Decode(std::span<const uint8_t> bytes, DecodeFailure* failure) {
     if (bytes.size() > size_t(INT32_MAX)) return Fail(failure, AudioLoadError::Unsupported, "file too large");
-    bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-    return wav ? DecodeWav(bytes, failure) : DecodeWithMixer(bytes, failure);
+    return LooksLikeWav(bytes) ? DecodeWav(bytes, failure) : DecodeWithMixer(bytes, failure);
 }
 
 // ---------------------------------------------------------------- device
@@ -170,9 +171,9 @@ struct SdlAudioDevice::State {
     bool open = false;
     std::string error;
     struct Channel {
-        uint64_t voice = 0;         // 0: no voice
-        Mix_Chunk* chunk = nullptr; // what it plays (or played, while draining)
-        bool draining = false;      // the voice ended; its tail may still sound
+        uint64_t voice = 0;          // 0: no voice
+        Mix_Chunk* chunk = nullptr;  // what it plays (or played, while draining)
+        bool draining = false;       // the voice ended; its tail may still sound
         int volume = -1;
         bool paused = false;
     };

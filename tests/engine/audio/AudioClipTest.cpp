@@ -73,7 +73,8 @@ std::vector<BadRow> BadRows() {
     using wavfix::Riff;
     auto good = wavfix::MakeWav({22050, 2, 16, 100});  // 44 header bytes + 400 data bytes
     return {
-        {"dataCutShort", Cut(good, 44 + 123), AudioLoadError::Corrupt, "truncated: data chunk declares 400 bytes, 123 present"},
+        {"dataCutShort", Cut(good, 44 + 123), AudioLoadError::Corrupt,
+         "truncated: data chunk declares 400 bytes, 123 present"},
         {"cutInChunkHeader", Cut(good, 40), AudioLoadError::Corrupt, "inside a chunk header"},
         {"headerOnly", Cut(good, 12), AudioLoadError::Corrupt, "no fmt chunk"},
         {"noData", Riff({{"fmt ", FmtChunk(1, 1, 8000, 16, false)}}), AudioLoadError::Corrupt, "no data chunk"},
