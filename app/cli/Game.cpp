@@ -5,10 +5,16 @@
 
 #include "app/scenes/GameContext.h"
 #include "app/scenes/PlaceholderScene.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
+#include "engine/backends/sdl2/SdlAudio.h"
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/RenderSystem.h"
+#include "engine/gfx/Screen.h"
 
 namespace app {
 namespace {
@@ -43,13 +49,9 @@ int RunGame(const Options& options) {
         } else if (!frames) {
             frames = kHeadlessFallbackFrames;
         }
+        ho.screenshotDir = options.screenshotDir;
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
-        if (!options.screenshotDir.empty()) {
-            h->screenshot = [](const std::string& name, const engine::DrawList&) {
-                engine::Log::Warning("screenshot \"" + name + "\" skipped: the software renderer is not built yet");
-            };
-        }
         platform = std::move(h);
     }
 
@@ -61,12 +63,26 @@ int RunGame(const Options& options) {
     config.productName = SKETCHORY_PRODUCT_NAME;
     config.version = SKETCHORY_VERSION;
     engine::Engine engine(config);
+    // The same decoder in both modes, so clip lengths agree headless and in a window.
+    engine::AudioClip::SetDecoder(std::make_shared<engine::SdlAudioDecoder>());
+    std::unique_ptr<engine::AudioDevice> audioDevice;
+    if (headless) audioDevice = std::make_unique<engine::HeadlessAudioDevice>();
+    else audioDevice = engine::SdlAudioDevice::Open();
+    engine::AudioSystem audio(engine, std::move(audioDevice));  // goes before the engine
 
     engine::DrawList frame;
     GameContext context{platform.get(), &frame};
+    auto updateScreen = [&] {
+        glm::ivec2 size = platform->ScreenSize();
+        engine::SafeArea safe = platform->GetSafeArea();
+        engine::Screen::Set({size.x, size.y, safe.x, safe.y, safe.width, safe.height});
+    };
+    updateScreen();
+    engine.AddSystem(engine::FramePhase::EarlyUpdate, updateScreen);
     engine.AddSystem(engine::FramePhase::Render, [&] {
-        platform->Present(frame);
         frame.Clear();
+        engine::RenderSystem::BuildFrame(engine, frame);
+        platform->Present(frame);
     });
     RegisterScenes(engine, context);
     engine.Scenes().LoadNow(engine.Scenes().NameOfBuildIndex(0), engine::LoadSceneMode::Single);
@@ -80,6 +96,7 @@ int RunGame(const Options& options) {
         if (headless && !frames && headless->ScriptFinished()) break;
     }
     engine.Shutdown();
+    engine::AudioClip::SetDecoder(nullptr);
     if (headless) std::printf("headless run finished after %d frames\n", ran);
     return 0;
 }

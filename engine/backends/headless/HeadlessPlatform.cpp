@@ -1,6 +1,9 @@
 #include "engine/backends/headless/HeadlessPlatform.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Png.h"
+#include "engine/gfx/Texture.h"
 
 namespace engine {
 
@@ -56,11 +59,26 @@ bool HeadlessPlatform::PumpEvents(Input& input) {
 void HeadlessPlatform::Present(const DrawList& frame) {
     last = frame;
     ++presented;
-    for (const std::string& name : pendingShots) {
-        if (screenshot) screenshot(name, frame);
-        else Log::Warning("screenshot \"" + name + "\" asked for, but no screenshot folder was given");
-    }
+    for (const std::string& name : pendingShots) TakeScreenshot(name, frame);
     pendingShots.clear();
+}
+
+bool HeadlessPlatform::TakeScreenshot(const std::string& name, const DrawList& frame) {
+    if (options.screenshotDir.empty()) {
+        Log::Warning("screenshot \"" + name + "\" skipped: no screenshot folder was given");
+        return false;
+    }
+    raster.Resize(options.screenSize.x, options.screenSize.y);
+    raster.Render(frame, [](const Texture* t) { return TexelSourceOf(*t); });
+    std::vector<uint8_t> png = EncodePng(raster.Pixels().data(), raster.Width(), raster.Height(), 4, RowOrder::BottomUp);
+    std::string error;
+    std::filesystem::path file = std::filesystem::path(options.screenshotDir) / name;
+    if (!Files::WriteAtomic(file, png, &error)) {
+        Log::Error("screenshot not written: " + error);
+        return false;
+    }
+    if (screenshotTaken) screenshotTaken(name, raster);
+    return true;
 }
 
 bool HeadlessPlatform::OpenURL(const std::string& url) {

@@ -1,14 +1,16 @@
 // Headless backend: a fixed-size screen, a fixed frame step and input from a script, so a
-// run is reproducible to the pixel. It renders nothing itself yet beyond keeping the last
-// frame's draw list; screenshots go through the hook the app sets.
-//   Implemented: [X] fixed clock  [X] scripted pointer, presses and keys  [X] screenshot requests
-//   Missing:     [ ] software rasteriser of the draw list (the graphics layer brings it)
+// run is reproducible to the pixel. Frames are rasterised in software when a screenshot
+// asks for one (the script's `screenshot NAME`), and written as PNG files.
+//   Implemented: [X] fixed clock  [X] scripted pointer, presses and keys
+//                [X] software rendering of screenshot frames  [X] PNG screenshots
+//   Missing:     [ ] audio output (the headless audio device keeps time only)
 #pragma once
 #include <functional>
 #include <optional>
 
 #include "engine/backends/Platform.h"
 #include "engine/backends/headless/InputScript.h"
+#include "engine/backends/headless/SoftwareRasterizer.h"
 
 namespace engine {
 
@@ -18,6 +20,7 @@ public:
         glm::ivec2 screenSize{1920, 1080};
         double step = 1.0 / 60.0;
         std::optional<InputScript> script;
+        std::string screenshotDir;  // empty: screenshots are skipped with a warning
     };
     explicit HeadlessPlatform(Options options);
 
@@ -28,10 +31,14 @@ public:
     bool OpenURL(const std::string& url) override;  // logged, never opened
     double FrameDelta() override { return options.step; }
 
-    // Hooks the app provides: where an interface element named `name` is on screen, and
-    // what a screenshot does.
+    // Where an interface element named `name` is on screen (the app plugs the interface in).
     std::function<std::optional<glm::vec2>(const std::string& name)> locate;
-    std::function<void(const std::string& fileName, const DrawList& frame)> screenshot;
+    // Called for every screenshot taken, after its file is written (tests look at pixels).
+    std::function<void(const std::string& fileName, const SoftwareRasterizer& image)> screenshotTaken;
+
+    // Renders `frame` in software and writes it to screenshotDir/fileName; false (and a
+    // log line) when it cannot be written.
+    bool TakeScreenshot(const std::string& fileName, const DrawList& frame);
 
     bool ScriptFinished() const;
     const DrawList& LastFrame() const { return last; }
@@ -47,6 +54,7 @@ private:
     std::optional<glm::vec2> releaseAt;  // a press lifts the pointer on the next frame
     DrawList last;
     int presented = 0;
+    SoftwareRasterizer raster{1, 1};
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gfx/Texture.h"
+
 namespace engine {
 namespace {
 float WrapCoord(float t, int size, TexelSource::Wrap w, int& i0, int& i1) {
@@ -58,7 +60,14 @@ void Sample(const TexelSource& t, float u, float v, float out[4]) {
     }
 }
 
-float Edge(glm::vec2 a, glm::vec2 b, glm::vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float EdgeRaw(glm::vec2 a, glm::vec2 b, glm::vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+// Evaluated from the same end whichever way the edge runs, so the two triangles sharing an
+// edge get exactly opposite values and no pixel on it falls between them.
+float Edge(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+    bool ordered = a.x < b.x || (a.x == b.x && a.y < b.y);
+    return ordered ? EdgeRaw(a, b, p) : -EdgeRaw(b, a, p);
+}
 
 // Top-left rule in a y-up space: an edge owns the pixels exactly on it when it is a
 // "top" edge (horizontal, going left in a counter-clockwise triangle) or a "left" edge.
@@ -67,6 +76,25 @@ bool Owns(glm::vec2 a, glm::vec2 b) {
     return (d.y == 0 && d.x < 0) || d.y < 0;
 }
 }  // namespace
+
+TexelSource TexelSourceOf(const Texture& t) {
+    auto wrap = [](TextureWrapMode m) {
+        switch (m) {
+            case TextureWrapMode::Repeat: return TexelSource::Wrap::Repeat;
+            case TextureWrapMode::Mirror: return TexelSource::Wrap::Mirror;
+            default: return TexelSource::Wrap::Clamp;
+        }
+    };
+    TexelSource s;
+    s.pixels = t.GetRawTextureData().data();
+    s.width = t.Width();
+    s.height = t.Height();
+    s.channels = BytesPerPixel(t.Format());
+    s.bilinear = t.filterMode != FilterMode::Point;
+    s.wrapU = wrap(t.wrapModeU);
+    s.wrapV = wrap(t.wrapModeV);
+    return s;
+}
 
 void SoftwareRasterizer::Resize(int w, int h) {
     width = std::max(w, 1);

@@ -22,6 +22,9 @@ struct TexelSource {
     Wrap wrapU = Wrap::Clamp, wrapV = Wrap::Clamp;
 };
 
+// The sampling view of an engine texture (its pixels stay where they are).
+TexelSource TexelSourceOf(const Texture& texture);
+
 class SoftwareRasterizer {
 public:
     // Turns a DrawList's texture pointer into pixels; null textures never reach it.

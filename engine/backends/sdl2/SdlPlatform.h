@@ -4,7 +4,7 @@
 //                [X] keys  [X] vertex-coloured geometry via SDL_RenderGeometry with the four
 //                blend modes  [X] clip rectangles  [X] open URL  [X] preference path
 //   Missing:     [ ] textures (uploaded from engine textures when the graphics layer lands)
-//                [ ] audio device
+//   Audio is SdlAudio.h; text is SdlFont.h.
 #pragma once
 #include <memory>
 #include <string>

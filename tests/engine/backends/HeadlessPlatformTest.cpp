@@ -1,6 +1,8 @@
 // Headless runs: the script format and the frames its commands land in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/Engine.h"
 
@@ -58,16 +60,25 @@ TEST(HeadlessPlatformTest, ScriptDrivesThePointerFrameByFrame) {
     std::string error;
     auto script = InputScript::Parse("down 10 20\nmove 30 40\nwait 2\nup 30 40\npress Play\nscreenshot a.png\n", "s", &error);
     ASSERT_TRUE(script) << error;
-    HeadlessPlatform platform({{320, 200}, 1.0 / 60.0, std::move(script)});
+    std::string shotDir = std::string(SKETCHORY_BINARY_DIR) + "/test-data/headless-shots";
+    std::filesystem::remove_all(shotDir);
+    HeadlessPlatform platform({{320, 200}, 1.0 / 60.0, std::move(script), shotDir});
     platform.locate = [](const std::string& name) -> std::optional<glm::vec2> {
         if (name == "Play") return glm::vec2(100, 100);
         return std::nullopt;
     };
     std::vector<std::string> shots;
-    platform.screenshot = [&](const std::string& name, const DrawList&) { shots.push_back(name); };
+    platform.screenshotTaken = [&](const std::string& name, const SoftwareRasterizer& image) {
+        shots.push_back(name);
+        EXPECT_EQ(image.Pixels()[0], 40) << "the frame's clear colour";
+    };
 
     Engine engine;
-    engine.AddSystem(FramePhase::Render, [&] { platform.Present(DrawList{}); });
+    engine.AddSystem(FramePhase::Render, [&] {
+        DrawList frame;
+        frame.clearR = 40;
+        platform.Present(frame);
+    });
     std::vector<std::string> seen;
     Input& in = engine.GetInput();
     for (int frame = 0; frame < 10 && !platform.ScriptFinished(); ++frame) {
@@ -79,5 +90,6 @@ TEST(HeadlessPlatformTest, ScriptDrivesThePointerFrameByFrame) {
     std::vector<std::string> expected{"DH@10", "H@30", "H@30", "H@30", "U@30", "DH@100", "U@100", "@100"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+    EXPECT_TRUE(std::filesystem::is_regular_file(shotDir + "/a.png"));
     EXPECT_NEAR(engine.Time().time, seen.size() / 60.0, 1e-9);
 }
