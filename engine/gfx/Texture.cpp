@@ -3,6 +3,8 @@
 // format switch, so whole-texture calls stay close to a memory pass.
 #include "engine/gfx/Texture.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -35,6 +37,11 @@ int WrapTexelIndex(int i, int n, TextureWrapMode mode) {
     }
 }
 
+uint64_t Texture::NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 Texture::Texture(int w, int h, TextureFormat f) { Reinitialize(w, h, f); }
 
 std::shared_ptr<Texture> Texture::Create(int w, int h, TextureFormat f) { return std::make_shared<Texture>(w, h, f); }
@@ -55,6 +62,7 @@ Texture& Texture::operator=(Texture&& o) noexcept {
     pixels = std::move(o.pixels);
     o.pixels.clear();
     updateCount = o.updateCount;
+    serial = std::exchange(o.serial, NextSerial());
     return *this;
 }
 

@@ -86,6 +86,9 @@ public:
     // uploaded last and uploads again when the count has moved on.
     void Apply() { ++updateCount; }
     uint64_t UpdateCount() const { return updateCount; }
+    // Unique for the life of the process, so a backend's upload cache never mistakes a new
+    // texture for an old one that lived at the same address. Moves carry it along.
+    uint64_t Serial() const { return serial; }
 
     // Encoded images ---------------------------------------------------------------------
     // Decodes a PNG file and becomes that image (RGBA32, its size), then Apply()s. On bad
@@ -100,6 +103,8 @@ private:
     TextureFormat format = TextureFormat::RGBA32;
     std::vector<uint8_t> pixels;
     uint64_t updateCount = 0;
+    uint64_t serial = NextSerial();
+    static uint64_t NextSerial();
 };
 
 }  // namespace engine

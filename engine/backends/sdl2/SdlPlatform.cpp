@@ -4,15 +4,34 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/Texture.h"
 
 namespace engine {
+
+namespace {
+// One GPU texture per engine texture, uploaded again when the engine texture's
+// UpdateCount moves on; dropped when a frame no longer draws it.
+struct GpuTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t uploaded = 0;
+    int width = 0, height = 0;
+    TextureFormat format = TextureFormat::RGBA32;
+    FilterMode filter = FilterMode::Bilinear;
+    long long lastFrame = 0;
+};
+}  // namespace
 
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::unordered_map<uint64_t, GpuTexture> textures;  // by Texture::Serial()
+    long long frame = 0;
+    SDL_Texture* Upload(const Texture& t);
+    void Evict();
     Uint64 lastCounter = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -59,8 +78,55 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& title, glm::
     return p;
 }
 
+SDL_Texture* SdlPlatform::State::Upload(const Texture& t) {
+    if (t.Width() <= 0 || t.Height() <= 0) return nullptr;
+    GpuTexture& g = textures[t.Serial()];
+    g.lastFrame = frame;
+    if (g.texture && (g.width != t.Width() || g.height != t.Height() || g.format != t.Format())) {
+        SDL_DestroyTexture(g.texture);
+        g.texture = nullptr;
+    }
+    if (!g.texture) {
+        // Rows go up as they are: engine row 0 (v = 0) becomes SDL's first row, so the
+        // upload is a straight copy and texture coordinates pass through unchanged.
+        Uint32 fmt = t.Format() == TextureFormat::RGBA32 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+        g.texture = SDL_CreateTexture(renderer, fmt, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+        if (!g.texture) {
+            Log::Error(std::string("GPU texture not created: ") + SDL_GetError());
+            textures.erase(t.Serial());
+            return nullptr;
+        }
+        g.width = t.Width();
+        g.height = t.Height();
+        g.format = t.Format();
+        g.uploaded = t.UpdateCount() + 1;  // forces the first upload
+        g.filter = t.filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;  // forces the mode
+    }
+    if (g.uploaded != t.UpdateCount()) {
+        SDL_UpdateTexture(g.texture, nullptr, t.GetRawTextureData().data(), t.Width() * BytesPerPixel(t.Format()));
+        g.uploaded = t.UpdateCount();
+    }
+    if (g.filter != t.filterMode) {
+        SDL_SetTextureScaleMode(g.texture, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        g.filter = t.filterMode;
+    }
+    return g.texture;
+}
+
+void SdlPlatform::State::Evict() {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.lastFrame < frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 SdlPlatform::~SdlPlatform() {
     if (!state) return;
+    for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->window) SDL_DestroyWindow(state->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -116,6 +182,7 @@ bool SdlPlatform::PumpEvents(Input& input) {
 
 void SdlPlatform::Present(const DrawList& frame) {
     State& s = *state;
+    ++s.frame;
     SDL_SetRenderDrawColor(s.renderer, frame.clearR, frame.clearG, frame.clearB, frame.clearA);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_RenderClear(s.renderer);
@@ -123,7 +190,7 @@ void SdlPlatform::Present(const DrawList& frame) {
     s.vertices.resize(frame.vertices.size());
     for (size_t i = 0; i < frame.vertices.size(); ++i) {
         const DrawVertex& v = frame.vertices[i];
-        s.vertices[i] = SDL_Vertex{{v.position.x, float(height) - v.position.y}, {v.r, v.g, v.b, v.a}, {v.uv.x, 1.0f - v.uv.y}};
+        s.vertices[i] = SDL_Vertex{{v.position.x, float(height) - v.position.y}, {v.r, v.g, v.b, v.a}, {v.uv.x, v.uv.y}};
     }
     for (const DrawCommand& c : frame.commands) {
         if (c.clip.Enabled()) {
@@ -136,12 +203,15 @@ void SdlPlatform::Present(const DrawList& frame) {
                              : c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                              : c.blend == BlendMode::Premultiplied ? s.premultiplied
                                                                    : SDL_BLENDMODE_BLEND;
-        SDL_SetRenderDrawBlendMode(s.renderer, mode);
+        SDL_Texture* tex = c.texture ? s.Upload(*c.texture) : nullptr;
+        if (tex) SDL_SetTextureBlendMode(tex, mode);
+        else SDL_SetRenderDrawBlendMode(s.renderer, mode);
         s.indices.assign(frame.indices.begin() + c.firstIndex, frame.indices.begin() + c.firstIndex + c.indexCount);
-        SDL_RenderGeometry(s.renderer, nullptr, s.vertices.data(), int(s.vertices.size()), s.indices.data(),
+        SDL_RenderGeometry(s.renderer, tex, s.vertices.data(), int(s.vertices.size()), s.indices.data(),
                            int(s.indices.size()));
     }
     SDL_RenderPresent(s.renderer);
+    s.Evict();
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {

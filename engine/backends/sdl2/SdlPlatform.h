@@ -1,9 +1,10 @@
 // SDL2 backend: a window with SDL's GPU renderer, pointer and key events, the wall clock,
 // the preference folder and the URL opener. The only part of the game that sees SDL.
 //   Implemented: [X] window, resize, high-DPI output size  [X] mouse (touch arrives as mouse)
-//                [X] keys  [X] vertex-coloured geometry via SDL_RenderGeometry with the four
-//                blend modes  [X] clip rectangles  [X] open URL  [X] preference path
-//   Missing:     [ ] textures (uploaded from engine textures when the graphics layer lands)
+//                [X] keys  [X] textured, vertex-coloured geometry via SDL_RenderGeometry with
+//                the four blend modes  [X] texture uploads only when a texture changed
+//                [X] clip rectangles  [X] open URL  [X] preference path
+//   Missing:     [ ] multi-touch (SDL turns the first finger into mouse events; one pointer is all we use)
 //   Audio is SdlAudio.h; text is SdlFont.h.
 #pragma once
 #include <memory>
