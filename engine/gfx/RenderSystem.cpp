@@ -176,6 +176,7 @@ void RenderSystem::DrawCamera(Engine& engine, const Camera& cam, DrawList& frame
     for (const Item& it : items) {
         if (auto* m = dynamic_cast<MeshRenderer*>(it.renderer)) DrawMesh(cam, *m, frame);
         else if (auto* s = dynamic_cast<SpriteRenderer*>(it.renderer)) DrawSprite(cam, *s, frame);
+        else it.renderer->DrawTo(cam, frame);
     }
 }
 

@@ -14,8 +14,13 @@ public:
     std::shared_ptr<Mesh> mesh;
 };
 
+class Camera;
+struct DrawList;
+
 class Renderer : public Component {
 public:
+    // Renderers other than meshes and sprites (particles) draw themselves here.
+    virtual void DrawTo(const Camera& camera, DrawList& frame) const {}
     int sortingOrder = 0;  // higher draws later (on top) within a camera
     // Renderers have their own enable flag, separate from the component's: a hidden
     // renderer still exists for the game code that reads it.

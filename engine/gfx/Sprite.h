@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/gfx/Animator.h"
 #include "engine/gfx/Renderers.h"
 
 namespace engine {
@@ -37,8 +38,10 @@ public:
     glm::vec2 UvMax() const;
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public Tintable {
 public:
+    glm::vec4 GetTint() const override { return color; }
+    void SetTint(glm::vec4 c) override { color = c; }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SpriteRenderer>(*this); }
     std::shared_ptr<Sprite> sprite;
     glm::vec4 color{1.0f};
