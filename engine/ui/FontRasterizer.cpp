@@ -1,0 +1,14 @@
+#include "engine/ui/FontRasterizer.h"
+
+namespace engine {
+namespace {
+std::shared_ptr<FontRasterizer>& Installed() {
+    static std::shared_ptr<FontRasterizer> rasterizer;
+    return rasterizer;
+}
+}  // namespace
+
+void SetFontRasterizer(std::shared_ptr<FontRasterizer> rasterizer) { Installed() = std::move(rasterizer); }
+FontRasterizer* GetFontRasterizer() { return Installed().get(); }
+
+}  // namespace engine
