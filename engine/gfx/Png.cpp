@@ -31,18 +31,20 @@ uint32_t GetU32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    const uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                          static_cast<uint8_t>(v)};
-    out.insert(out.end(), b, b + 4);
+void PutU32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
 }
 
-void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
-    PutU32(out, static_cast<uint32_t>(size));
-    const size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    if (size) out.insert(out.end(), data, data + size);
-    PutU32(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
+// Writes one chunk at `at` and returns the position after it.
+uint8_t* PutChunk(uint8_t* at, const char type[4], const uint8_t* data, size_t size) {
+    PutU32(at, static_cast<uint32_t>(size));
+    std::memcpy(at + 4, type, 4);
+    if (size) std::memcpy(at + 8, data, size);
+    PutU32(at + 8 + size, libdeflate_crc32(0, at + 4, size + 4));
+    return at + 12 + size;
 }
 
 template <typename T>
@@ -270,20 +272,20 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int
         return {};
     }
 
-    std::vector<uint8_t> out;
-    out.reserve(sizeof kSignature + 25 + packed + 12 * (packed / kMaxIdatChunk + 1) + 12);
-    out.insert(out.end(), kSignature, kSignature + sizeof kSignature);
+    const size_t idatChunks = (packed + kMaxIdatChunk - 1) / kMaxIdatChunk;
+    std::vector<uint8_t> out(sizeof kSignature + 25 + 12 * idatChunks + packed + 12);
+    uint8_t* at = out.data();
+    std::memcpy(at, kSignature, sizeof kSignature);
+    at += sizeof kSignature;
     uint8_t ihdr[13] = {};
-    for (int i = 0; i < 4; ++i) {
-        ihdr[i] = static_cast<uint8_t>(uint32_t(width) >> (24 - 8 * i));
-        ihdr[4 + i] = static_cast<uint8_t>(uint32_t(height) >> (24 - 8 * i));
-    }
-    ihdr[8] = 8;                         // bits per sample
-    ihdr[9] = channels == 4 ? 6 : 2;     // RGBA or RGB
-    PutChunk(out, "IHDR", ihdr, sizeof ihdr);
-    for (size_t at = 0; at < packed; at += kMaxIdatChunk)
-        PutChunk(out, "IDAT", s.compressed.data() + at, std::min(kMaxIdatChunk, packed - at));
-    PutChunk(out, "IEND", nullptr, 0);
+    PutU32(ihdr, uint32_t(width));
+    PutU32(ihdr + 4, uint32_t(height));
+    ihdr[8] = 8;                      // bits per sample
+    ihdr[9] = channels == 4 ? 6 : 2;  // RGBA or RGB
+    at = PutChunk(at, "IHDR", ihdr, sizeof ihdr);
+    for (size_t from = 0; from < packed; from += kMaxIdatChunk)
+        at = PutChunk(at, "IDAT", s.compressed.data() + from, std::min(kMaxIdatChunk, packed - from));
+    PutChunk(at, "IEND", nullptr, 0);
     ReleaseIfLarge(s.filtered);
     ReleaseIfLarge(s.compressed);
     return out;
