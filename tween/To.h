@@ -38,17 +38,19 @@ Tween ToAngles(std::function<glm::vec3()> getter, std::function<void(glm::vec3)>
 // Elapsed and Duration count the wait.
 Tween DelayedCall(float seconds, std::function<void()> callback, bool realTime = false);
 
-// Shortcuts added by the interface layer, one line each on top of To (the key is the
-// component, so KillTweensOf(component) and KillTweensOf(object) find them):
-//   Tween Fade(engine::Image& image, float alpha, float duration);           image colour alpha
-//   Tween Fade(engine::GroupFader& group, float alpha, float duration);      group fader alpha
+// Shortcuts added by the interface layer, one line each on top of To (keyed on the
+// component with SetTarget(component), so KillTweensOf(&component) and
+// KillTweensOf(object) find them; a material is keyed on itself and takes the life of
+// the renderer that holds it through SetLife):
+//   Tween Fade(engine::Graphic& image, float alpha, float duration);         colour alpha
+//   Tween Fade(engine::CanvasGroup& group, float alpha, float duration);     group fader alpha
 //   Tween Color(engine::Material& material, glm::vec4 colour, float duration);
 //   Tween Fade(engine::Material& material, float alpha, float duration);
 //   Tween OrthoSize(engine::Camera& camera, float size, float duration);
 //   Tween AnchorPos(engine::RectTransform& rect, glm::vec2 position, float duration);
 //   Tween AnchorPosX(engine::RectTransform& rect, float x, float duration);
 //   Tween SizeDelta(engine::RectTransform& rect, glm::vec2 size, float duration);
-//   Tween VerticalScroll(engine::ScrollView& view, float position, float duration);
+//   Tween VerticalScroll(engine::ScrollRect& view, float position, float duration);
 //   Tween Volume(engine::AudioSource& source, float volume, float duration);
 
 }  // namespace tween
