@@ -7,6 +7,9 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+namespace {
+constexpr double kFlickWindow = 0.1;  // seconds before the release that decide a flick
+}  // namespace
 
 PageView::PageView() {
     horizontal = true;
@@ -119,10 +122,32 @@ void PageView::OnBeginDrag(const PointerEventData& e) {
     snapping = false;
     dragStartPage = currentPage;
     ScrollRect::OnBeginDrag(e);
+    samples.clear();
+    NoteSample();
+}
+
+void PageView::OnDrag(const PointerEventData& e) {
+    ScrollRect::OnDrag(e);
+    NoteSample();
+}
+
+void PageView::NoteSample() {
+    double now = GetEngine().Time().realTime;
+    std::erase_if(samples, [&](const DragSample& s) { return now - s.time > kFlickWindow; });
+    samples.push_back({now, ContentBounds().x});
+}
+
+float PageView::ReleaseSpeed() const {
+    double now = GetEngine().Time().realTime;
+    float x = ContentBounds().x;
+    for (const DragSample& s : samples)  // oldest first
+        if (now - s.time <= kFlickWindow && now > s.time) return float((x - s.x) / (now - s.time));
+    return 0.0f;
 }
 
 void PageView::OnEndDrag(const PointerEventData& e) {
-    float speed = Velocity().x;
+    float speed = ReleaseSpeed();
+    samples.clear();
     ScrollRect::OnEndDrag(e);
     StopMovement();
     int target = NearestPage();

@@ -6,6 +6,7 @@
 // then be a child of the viewport). Leans on ScrollRect; real time.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/ui/ScrollRect.h"
 
@@ -18,7 +19,8 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<PageView>(*this); }
 
     float snapDuration = 0.25f;  // seconds of the settling glide
-    float flickSpeed = 800.0f;   // release speed (viewport units per second) that turns a page
+    float flickSpeed = 800.0f;   // speed over the last 0.1 s before the release (viewport
+                                 // units per second) that turns a page
     bool layoutPages = true;
     Event<int> onPageChanged;    // the new current page
 
@@ -35,6 +37,7 @@ public:
     bool TakesDrag(bool alongX) const override { return alongX; }
     void OnInitializePotentialDrag(const PointerEventData& e) override;
     void OnBeginDrag(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
 
 protected:
@@ -46,6 +49,8 @@ private:
     void LayOutPages();
     float OffsetTo(int index) const;  // content move (viewport x) that centres the page
     void SetCurrent(int index);
+    void NoteSample();  // notes where the content is, for the release speed
+    float ReleaseSpeed() const;
 
     int currentPage = 0;
     int dragStartPage = 0;
@@ -54,6 +59,8 @@ private:
     float snapFrom = 0.0f;   // content left edge (viewport x) when the glide began
     float snapTo = 0.0f;
     float laidOutWidth = -1.0f;
+    struct DragSample { double time; float x; };
+    std::vector<DragSample> samples;
 };
 
 }  // namespace engine
