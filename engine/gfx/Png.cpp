@@ -152,7 +152,9 @@ std::string WalkChunks(std::span<const uint8_t> file, const PngLimits& limits, P
         if (length > 0x7fffffffu) return "bad length in chunk " + ChunkName(type);
         if (length > size - pos - 12) return "truncated file";
         const uint8_t* data = type + 4;
+#if !defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)  // lets fuzzers past the checksums
         if (libdeflate_crc32(0, type, length + 4) != GetU32(data + length)) return "bad CRC in chunk " + ChunkName(type);
+#endif
         pos += 12 + size_t{length};
 
         if (!haveHeader) {

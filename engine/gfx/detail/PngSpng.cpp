@@ -15,6 +15,9 @@ std::string DecodePngWithSpng(std::span<const uint8_t> file, uint32_t width, uin
     if (!ctx) return "out of memory";
     const uint32_t side = std::min<uint32_t>(limits.maxSide, 0x7fffffffu);
     // Ancillary chunks we never use must not be able to make libspng buffer much either.
+#if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+#endif
     if (spng_set_image_limits(ctx.get(), side, side) || spng_set_chunk_limits(ctx.get(), 1u << 24, 1u << 24) ||
         spng_set_png_buffer(ctx.get(), file.data(), file.size()))
         return "libspng refused the file";
