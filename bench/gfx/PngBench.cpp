@@ -26,17 +26,6 @@ const std::vector<uint8_t>& OurFile() {
     return file;
 }
 
-const std::vector<uint8_t>& FlippedSnapshot() {
-    static const std::vector<uint8_t> pixels = [] {
-        std::vector<uint8_t> f(Snapshot().size());
-        const size_t stride = size_t(kSide) * 4;
-        for (int y = 0; y < kSide; ++y)
-            std::copy_n(Snapshot().begin() + y * stride, stride, f.begin() + (kSide - 1 - y) * stride);
-        return f;
-    }();
-    return pixels;
-}
-
 void Finish(benchmark::State& state, size_t encodedBytes) {
     state.SetBytesProcessed(state.iterations() * kRawBytes);
     state.counters["KiB"] = double(encodedBytes) / 1024.0;
@@ -69,6 +58,17 @@ void BM_PngDecode_Ours_OurFile(benchmark::State& state) { DecodeOurs(state, OurF
 BENCHMARK(BM_PngDecode_Ours_OurFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if SKETCHORY_BENCH_LIBPNG
+const std::vector<uint8_t>& FlippedSnapshot() {
+    static const std::vector<uint8_t> pixels = [] {
+        std::vector<uint8_t> f(Snapshot().size());
+        const size_t stride = size_t(kSide) * 4;
+        for (int y = 0; y < kSide; ++y)
+            std::copy_n(Snapshot().begin() + y * stride, stride, f.begin() + (kSide - 1 - y) * stride);
+        return f;
+    }();
+    return pixels;
+}
+
 const std::vector<uint8_t>& LibpngFile() {
     static const std::vector<uint8_t> file = bench::LibpngEncode(Snapshot().data(), kSide, kSide);
     return file;

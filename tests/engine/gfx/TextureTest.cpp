@@ -238,6 +238,6 @@ TEST(TextureTest, ClonesAreIndependentAndMovesEmptyTheSource) {
     Texture c = std::move(a);
     EXPECT_EQ(c.Width(), 2);
     EXPECT_EQ(c.GetPixel32(1, 1), Marker(1, 1));
-    EXPECT_EQ(a.Width(), 0);  // NOLINT(bugprone-use-after-move): moved-from state is specified
+    EXPECT_EQ(a.Width(), 0);  // NOLINT(bugprone-use-after-move): Texture documents its moved-from state
     EXPECT_TRUE(a.GetRawTextureData().empty());
 }
