@@ -8,7 +8,15 @@ std::shared_ptr<FontRasterizer>& Installed() {
 }
 }  // namespace
 
-void SetFontRasterizer(std::shared_ptr<FontRasterizer> rasterizer) { Installed() = std::move(rasterizer); }
+void SetFontRasterizer(std::shared_ptr<FontRasterizer> rasterizer) {
+    Installed() = std::move(rasterizer);
+    MissingRasterizerReported() = false;
+}
+
+bool& MissingRasterizerReported() {
+    static bool reported = false;
+    return reported;
+}
 FontRasterizer* GetFontRasterizer() { return Installed().get(); }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ public:
     // False when no font could be opened; every call then returns nothing.
     virtual bool Ready() const = 0;
     // Size in pixels of the rendered string. wrapWidth > 0 breaks lines at word
-    // boundaries to fit that many pixels; '\n' always breaks. Empty text is (0, 0).
+    // boundaries to fit that many pixels (a block that needed breaking is that wide,
+    // its lines aligned within it); '\n' always breaks. Empty text is (0, 0).
     virtual glm::ivec2 Measure(std::string_view utf8, int pixelSize, int wrapWidth = 0) = 0;
     // The string drawn in `color` on transparent pixels, its size that of Measure; null
     // for empty text or when nothing can be drawn.
@@ -34,8 +35,10 @@ public:
     virtual int LineHeight(int pixelSize) = 0;
 };
 
-// The process-wide rasterizer Text uses (null: none installed).
+// The process-wide rasterizer Text uses (null: none installed). Text drawn while none is
+// installed is reported once per installation.
 void SetFontRasterizer(std::shared_ptr<FontRasterizer> rasterizer);
 FontRasterizer* GetFontRasterizer();
+bool& MissingRasterizerReported();  // the "reported once" flag; SetFontRasterizer clears it
 
 }  // namespace engine

@@ -11,9 +11,8 @@ namespace engine {
 namespace {
 
 void ReportMissingRasterizerOnce() {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
+    if (MissingRasterizerReported()) return;
+    MissingRasterizerReported() = true;
     Log::Warning("no font rasterizer installed: interface text is not drawn");
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -22,6 +23,21 @@ struct SdlFont::State {
         if (TTF_SetFontSize(font, pixelSize) != 0) return false;
         size = pixelSize;
         return true;
+    }
+
+    // Width of the widest '\n'-separated line, unwrapped.
+    int WidestLine(const std::string& text) const {
+        int widest = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            int w = 0, h = 0;
+            if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+            start = end + 1;
+        }
+        return widest;
     }
 };
 
@@ -59,6 +75,7 @@ int SdlFont::LineHeight(int pixelSize) {
 glm::ivec2 SdlFont::Measure(std::string_view utf8, int pixelSize, int wrapWidth) {
     if (utf8.empty() || !state->SizeTo(pixelSize)) return {0, 0};
     std::string text(utf8);
+    if (wrapWidth > 0 && state->WidestLine(text) <= wrapWidth) wrapWidth = 0;  // fits as it is
     if (wrapWidth <= 0 && text.find('\n') == std::string::npos) {
         int w = 0, h = 0;
         if (TTF_SizeUTF8(state->font, text.c_str(), &w, &h) != 0) return {0, 0};
@@ -73,6 +90,9 @@ std::shared_ptr<Texture> SdlFont::Render(std::string_view utf8, int pixelSize, c
                                          TextLineAlign align) {
     if (utf8.empty() || !state->SizeTo(pixelSize)) return nullptr;
     std::string text(utf8);
+    // SDL_ttf makes a wrapped block as wide as the wrap width; text that fits keeps its
+    // own width.
+    if (wrapWidth > 0 && state->WidestLine(text) <= wrapWidth) wrapWidth = 0;
     TTF_SetFontWrappedAlign(state->font, align == TextLineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                          : align == TextLineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                          : TTF_WRAPPED_ALIGN_LEFT);
