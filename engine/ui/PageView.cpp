@@ -113,11 +113,6 @@ void PageView::GoToPage(int index, bool animate) {
 
 void PageView::Start() { LayOutPages(); }
 
-void PageView::OnInitializePotentialDrag(const PointerEventData& e) {
-    ScrollRect::OnInitializePotentialDrag(e);
-    snapping = false;
-}
-
 void PageView::OnBeginDrag(const PointerEventData& e) {
     snapping = false;
     dragStartPage = currentPage;
@@ -157,6 +152,8 @@ void PageView::OnEndDrag(const PointerEventData& e) {
 
 void PageView::LateUpdate() {
     LayOutPages();
+    if (!IsDragging() && !snapping && PageCount() > 0 && std::abs(OffsetTo(currentPage)) > 0.5f)
+        GoToPage(NearestPage());  // left between pages (a drag cut short): settle
     if (IsDragging() || !snapping) {
         ScrollRect::LateUpdate();
         return;

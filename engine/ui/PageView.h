@@ -1,7 +1,8 @@
 // A page-snapping horizontal scroll view: the content's active children are the pages,
 // dragged sideways and, on release, settled on the page whose centre is nearest the
 // viewport's centre, or on the next page in the drag's direction when the release was a
-// flick. onPageChanged reports every new current page. With layoutPages the pager also
+// flick; a tap during the glide lets it finish. onPageChanged reports every new current
+// page. With layoutPages the pager also
 // sizes each page to the viewport and lines the pages up left to right (the content must
 // then be a child of the viewport). Leans on ScrollRect; real time.
 #pragma once
@@ -35,7 +36,6 @@ public:
     int NearestPage() const;
 
     bool TakesDrag(bool alongX) const override { return alongX; }
-    void OnInitializePotentialDrag(const PointerEventData& e) override;
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;

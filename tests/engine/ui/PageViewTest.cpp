@@ -113,3 +113,34 @@ TEST(PageViewTest, GoToPageAndAScreenChange) {
     EXPECT_NEAR(w.pages[2]->Width(), 1792, 1e-2f) << "pages as wide as the canvas (1792 units at match 0)";
     EXPECT_EQ(w.pager->CurrentPage(), 2);
 }
+
+TEST(PageViewTest, PagesThatScrollUpAndDownShareTheDrags) {
+    PagerWorld w;
+    // Page 0 is a vertical scroll view of a tall list, as a category page of tiles is.
+    auto* list = w.pages[0]->GetObject().AddComponent<ScrollRect>();
+    list->horizontal = false;
+    list->inertia = false;
+    RectTransform* tiles = w.Box("tiles", &w.pages[0]->GetObject(), {0, 0}, {400, 900});
+    list->content = tiles;
+    list->SetVerticalNormalizedPosition(1);
+    float top = list->ContentBounds().y;
+
+    w.Drag({896, 504}, {896, 604}, 10);  // upwards: the list scrolls
+    w.Settle();
+    EXPECT_NEAR(list->ContentBounds().y, top + 90, 1e-2f) << "followed from the 10-pixel threshold on";
+    EXPECT_EQ(w.pager->CurrentPage(), 0);
+
+    w.SlowDrag(-300);  // sideways over the same list: the pager turns
+    w.Settle();
+    EXPECT_EQ(w.pager->CurrentPage(), 1);
+    EXPECT_NEAR(list->ContentBounds().y, top + 90, 1e-2f) << "the list stays put";
+}
+
+TEST(PageViewTest, ATapDuringTheGlideLetsItFinish) {
+    PagerWorld w;
+    w.pager->GoToPage(1);
+    w.Frame();
+    w.Click({896, 504});
+    w.Settle();
+    EXPECT_NEAR(w.PageCentre(1), 896, 1e-2f);
+}
