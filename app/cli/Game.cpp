@@ -9,12 +9,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
+#include "engine/backends/headless/SoftwareRasterizer.h"
 #include "engine/backends/sdl2/SdlAudio.h"
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/Texture.h"
 
 namespace app {
 namespace {
@@ -84,6 +86,18 @@ int RunGame(const Options& options) {
         engine::RenderSystem::BuildFrame(engine, frame);
         platform->Present(frame);
     });
+    // Reading the screen renders the frame just shown in software: the same pixels in a
+    // window and headless, and no read-back from the GPU.
+    engine::SoftwareRasterizer screenReader(1, 1);
+    engine::Screen::SetReader([&](engine::ScreenPixels& out) {
+        glm::ivec2 size = platform->ScreenSize();
+        screenReader.Resize(size.x, size.y);
+        screenReader.Render(frame, [](const engine::Texture* t) { return engine::TexelSourceOf(*t); });
+        out.width = screenReader.Width();
+        out.height = screenReader.Height();
+        out.rgba = screenReader.Pixels();
+        return true;
+    });
     RegisterScenes(engine, context);
     engine.Scenes().LoadNow(engine.Scenes().NameOfBuildIndex(0), engine::LoadSceneMode::Single);
 
@@ -96,6 +110,7 @@ int RunGame(const Options& options) {
         if (headless && !frames && headless->ScriptFinished()) break;
     }
     engine.Shutdown();
+    engine::Screen::SetReader(nullptr);
     engine::AudioClip::SetDecoder(nullptr);
     if (headless) std::printf("headless run finished after %d frames\n", ran);
     return 0;
