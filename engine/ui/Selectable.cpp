@@ -12,6 +12,11 @@ void Selectable::Awake() {
     ApplyTint();
 }
 
+void Selectable::Start() {
+    if (!targetGraphic) targetGraphic.Reset(GetObject().GetComponent<Graphic>());
+    ApplyTint();
+}
+
 void Selectable::OnPointerDown(const PointerEventData&) {
     if (!IsInteractable()) return;
     pressed = true;

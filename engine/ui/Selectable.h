@@ -28,6 +28,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;  // a graphic added after the control is found here
     void OnDisable() override;
     void LateUpdate() override;  // keeps the tint in step with interactable changes
     void ApplyTint();

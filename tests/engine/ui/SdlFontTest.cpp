@@ -1,6 +1,7 @@
 // Text through the SDL2_ttf rasteriser: measuring grows with the string and the size,
 // matches what is rendered, wraps to a width; the texture runs bottom-up; a missing font
-// is reported once and draws nothing; Text keeps its texture until the string changes.
+// is reported once and draws nothing; Text keeps its texture until the string changes
+// and stands upright on screen.
 // Built when the test program can see SDL2_ttf (it links the SDL2 backend); skipped
 // when the font file is not installed.
 #if __has_include(<SDL_ttf.h>)
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "UiWorld.h"
+#include "engine/backends/headless/SoftwareRasterizer.h"
 #include "engine/backends/sdl2/SdlFont.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Texture.h"
@@ -151,6 +153,31 @@ TEST(SdlFontTest, TextKeepsItsTextureUntilTheStringChanges) {
     EXPECT_NE(text->RenderedTexture().get(), first);
     EXPECT_GT(text->RenderedTexture()->Width(), first->Width());
     EXPECT_GT(text->PreferredSize().x, 100);
+    SetFontRasterizer(nullptr);
+}
+
+TEST(SdlFontTest, TextOnScreenStandsUpright) {
+    auto font = OpenOrSkip();
+    if (!font) GTEST_SKIP() << kFont << " is not installed";
+    SetFontRasterizer(font);
+    UiWorld w(200, 100);
+    w.scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    auto* text = w.Empty("label", nullptr, {200, 100})->GetObject().AddComponent<Text>();
+    text->text = "_";
+    text->fontSize = 80;
+    text->alignment = TextAnchor::MiddleCenter;
+    DrawList d;
+    w.canvas->DrawOverlay(d);
+    d.clearR = d.clearG = d.clearB = 0;
+    SoftwareRasterizer r(200, 100);
+    r.Render(d, [](const Texture* t) { return TexelSourceOf(*t); });
+    // Screen rows run bottom-up too: the underscore's ink is below the label's middle.
+    int inkLow = 0, inkHigh = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (r.Pixels()[(size_t(y) * 200 + size_t(x)) * 4] > 128) (y < 50 ? inkLow : inkHigh)++;
+    EXPECT_GT(inkLow, 20);
+    EXPECT_EQ(inkHigh, 0);
     SetFontRasterizer(nullptr);
 }
 #endif
