@@ -4,7 +4,8 @@
 // It draws its tree after the world cameras as an OverlayDrawer: depth first, parents
 // before children, earlier siblings first, so later siblings are on top; `overlayOrder`
 // is the canvas sort order (higher on top, for drawing and for the pointer alike).
-// A canvas below another canvas is an ordinary element of its parent's tree.
+// A canvas below another canvas is an ordinary element of its parent's tree. A root
+// canvas's object belongs at the top of its scene: it is placed in its parent's space.
 // Leans on RectTransform, CanvasScaler, CanvasGroup and the graphics (Graphic.h).
 #pragma once
 #include <functional>

@@ -13,7 +13,7 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
 
     std::shared_ptr<Sprite> sprite;
-    bool preserveAspect = false;  // fit the sprite inside the rectangle, centred
+    bool preserveAspect = false;  // fit the sprite inside the rectangle, placed by the pivot
 
     // Sizes the rectangle to the sprite's pixels at the canvas's reference pixels per
     // unit (100): a 100-ppu sprite of 64 x 32 pixels becomes 64 x 32 canvas units.
