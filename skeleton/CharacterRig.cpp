@@ -1,6 +1,7 @@
 // The rig settings reader and its checks against the skeleton data.
 #include "skeleton/CharacterRig.h"
 
+#include "engine/core/Files.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/JsonFields.h"
 #include "skeleton/Skin.h"
@@ -22,12 +23,25 @@ class RigReader {
 public:
     RigReader(const SkeletonData& data, const std::string& file) : data(data), file(file) {}
 
-    SlotBodyPartData Part(const Json& j, const std::string& where, const Skin& templateSkin) const {
+    // `painted`: a body part of slotBodyParts, whose drawings are files in the drawing
+    // folder, written under the key and found under the slot: both must be the same plain
+    // file name.
+    SlotBodyPartData Part(const Json& j, const std::string& where, const Skin& templateSkin, bool painted = false) const {
         Fields f(j, file + ": " + where, {"slot", "key", "animIndex", "audio"});
         SlotBodyPartData p;
         p.slot = f.String("slot");
         p.key = f.String("key");
+        if (painted) {
+            for (const std::string* name : {&p.slot, &p.key})
+                if (!name->empty() && !engine::Files::IsSafeName(*name))
+                    f.Fail(Quote(*name) + " cannot name a saved drawing (no separators, no \"..\")");
+            if (!p.slot.empty() && !p.key.empty() && p.slot != p.key)
+                f.Fail("key " + Quote(p.key) + " differs from its slot " + Quote(p.slot) +
+                       " (drawings are saved under the key and found under the slot)");
+        }
         p.audio = f.String("audio");
+        if (!p.audio.empty() && !engine::Files::IsSafeRelativePath(p.audio))
+            f.Fail("\"audio\" " + Quote(p.audio) + " must be a relative resource path without \"..\"");
         p.animIndex = f.Int("animIndex", -1, -1, INT32_MAX);
         if (p.animIndex >= int(data.animations.size()))
             f.Fail("\"animIndex\" " + std::to_string(p.animIndex) + " is past the last animation (the skeleton has " +
@@ -41,11 +55,11 @@ public:
         return p;
     }
 
-    std::vector<SlotBodyPartData> Parts(const Fields& f, const char* key, const Skin& templateSkin) const {
+    std::vector<SlotBodyPartData> Parts(const Fields& f, const char* key, const Skin& templateSkin, bool painted = false) const {
         std::vector<SlotBodyPartData> out;
         const Json& list = f.Array(key, false);
         for (size_t i = 0; i < list.size(); ++i)
-            out.push_back(Part(list[i], std::string(key) + "[" + std::to_string(i) + "]", templateSkin));
+            out.push_back(Part(list[i], std::string(key) + "[" + std::to_string(i) + "]", templateSkin, painted));
         return out;
     }
 
@@ -75,7 +89,7 @@ LoadResult<CharacterRigData> ReadRigJson(std::string_view text, const SkeletonDa
 
         RigReader reader(data, file);
         if (!f.Has("slotBodyParts")) f.Fail("\"slotBodyParts\" is missing");
-        rig.slotBodyParts = reader.Parts(f, "slotBodyParts", *templateSkin);
+        rig.slotBodyParts = reader.Parts(f, "slotBodyParts", *templateSkin, true);
         if (rig.slotBodyParts.empty()) f.Fail("\"slotBodyParts\" must list at least one body part");
         rig.extraSlotBodyParts = reader.Parts(f, "extraSlotBodyParts", *templateSkin);
         if (f.Has("numberSprite1")) rig.numberSprite1 = reader.Part(f.Object("numberSprite1"), "numberSprite1", *templateSkin);
@@ -120,6 +134,8 @@ LoadResult<CharacterRigData> ReadRigJson(std::string_view text, const SkeletonDa
                            std::to_string(rig.duplicateSlotBodyParts[size_t(j)].slotBodyParts.size()) + " entries but there are " +
                            std::to_string(rig.slotBodyParts.size()) + " body parts");
         rig.AppreciationAudio = f.String("AppreciationAudio");
+        if (!rig.AppreciationAudio.empty() && !engine::Files::IsSafeRelativePath(rig.AppreciationAudio))
+            f.Fail("\"AppreciationAudio\" " + Quote(rig.AppreciationAudio) + " must be a relative resource path without \"..\"");
         return Result::Success(std::move(rig));
     } catch (const json::JsonError& e) {
         return Result::Failure(e.message);

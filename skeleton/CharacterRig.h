@@ -63,8 +63,9 @@ struct CharacterRigData {
 // Reads and checks rig settings against the character's skeleton data: the template skin
 // exists; every non-empty slot exists and every non-empty key names a region or mesh
 // attachment of that slot in the template skin; animation indices are -1 or name an
-// animation; the used duplicate rows have an entry for every body part. `file` names the
-// file in messages, e.g. "dino/rig.json".
+// animation; the used duplicate rows have an entry for every body part; a body part's
+// slot and key are the same plain file name (its drawings are saved under it); clip names
+// are relative paths without "..". `file` names the file in messages, e.g. "dino/rig.json".
 LoadResult<CharacterRigData> ReadRigJson(std::string_view text, const SkeletonData& data, const std::string& file);
 
 // The material named by `rig.sourceMaterial` (an atlas page of `data`), or the primary
