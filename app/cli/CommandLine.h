@@ -1,9 +1,14 @@
 // The command line of `sketchory`: what to run and how. Parsing never exits the process;
 // errors come back as text for main() to print with the usage.
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -17,6 +22,8 @@ struct Options {
     glm::ivec2 size{1280, 720};       // --size WxH
     bool help = false;
     bool version = false;
+    // Not from the command line: scene tests look at the running game after every frame.
+    std::function<void(engine::Engine&, int frame)> afterFrame;
 };
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);

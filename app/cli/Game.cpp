@@ -11,12 +11,15 @@
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/backends/headless/SoftwareRasterizer.h"
 #include "engine/backends/sdl2/SdlAudio.h"
+#include "engine/backends/sdl2/SdlFont.h"
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Texture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontRasterizer.h"
 
 namespace app {
 namespace {
@@ -71,6 +74,11 @@ int RunGame(const Options& options) {
     if (headless) audioDevice = std::make_unique<engine::HeadlessAudioDevice>();
     else audioDevice = engine::SdlAudioDevice::Open();
     engine::AudioSystem audio(engine, std::move(audioDevice));  // goes before the engine
+    // One font for every language; a missing file is reported once and the game runs on
+    // without text.
+    engine::SetFontRasterizer(engine::SdlFont::Open(SKETCHORY_FONT_FILE));
+    if (headless)
+        headless->locate = [&engine](const std::string& name) { return engine::LocateInterfaceElement(engine, name); };
 
     engine::DrawList frame;
     GameContext context{platform.get(), &frame};
@@ -106,11 +114,13 @@ int RunGame(const Options& options) {
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());
         ++ran;
+        if (options.afterFrame) options.afterFrame(engine, ran);
         if (engine.QuitRequested()) break;
         if (headless && !frames && headless->ScriptFinished()) break;
     }
     engine.Shutdown();
     engine::Screen::SetReader(nullptr);
+    engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
     engine::AudioClip::SetDecoder(nullptr);
     if (headless) std::printf("headless run finished after %d frames\n", ran);
     return 0;

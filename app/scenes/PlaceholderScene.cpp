@@ -1,8 +1,18 @@
 #include "app/scenes/PlaceholderScene.h"
 
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 namespace {
@@ -19,6 +29,31 @@ std::shared_ptr<engine::Texture> Checkerboard(int side, int cell) {
             t->SetPixel32(x, y, ((x / cell) + (y / cell)) % 2 ? engine::Color32{255, 255, 255, 255}
                                                                 : engine::Color32{0, 162, 232, 255});
     t->Apply();
+    return t;
+}
+
+// A short bright "tock": a decaying 880 Hz tone, made in code so the scene needs no files.
+std::shared_ptr<engine::AudioClip> ClickClip() {
+    const int rate = 44100, frames = rate / 12;
+    std::vector<int16_t> samples(frames);
+    for (int i = 0; i < frames; ++i) {
+        double t = double(i) / rate;
+        samples[i] = int16_t(12000.0 * std::exp(-t * 40.0) * std::sin(2.0 * 3.14159265358979 * 880.0 * t));
+    }
+    return engine::AudioClip::FromSamples("click", rate, 1, std::move(samples));
+}
+
+engine::Text* AddText(engine::Engine& e, engine::Object* parent, const std::string& name, const std::string& text,
+                      int size) {
+    engine::RectTransform* r = engine::CreateUiObject(e, name, parent);
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetSizeDelta({0, 0});
+    r->SetAnchoredPosition({0, 0});
+    auto* t = r->GetObject().AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->color = {1, 1, 1, 1};
     return t;
 }
 
@@ -55,10 +90,11 @@ engine::Routine PlaceholderArt::CycleColours() {
 void PlaceholderArt::Update() {
     auto& t = GetTransform();
     t.SetLocalEulerAngles(t.LocalEulerAngles() + glm::vec3(0, 0, degreesPerSecond * GetEngine().Time().deltaTime));
-    if (GetEngine().GetInput().PointerDown()) {
-        ++presses;
-        degreesPerSecond = -degreesPerSecond;  // a tap turns the spin around
-    }
+}
+
+void PlaceholderArt::Reverse() {
+    ++presses;
+    degreesPerSecond = -degreesPerSecond;
 }
 
 void RegisterPlaceholderScene(engine::Engine& engine, GameContext&) {
@@ -79,7 +115,37 @@ void RegisterPlaceholderScene(engine::Engine& engine, GameContext&) {
         shape->GetTransform().SetPosition({3, 0, 0});
         shape->GetTransform().SetLocalScale({40, 40, 1});  // an 8-pixel texture, 100 pixels per unit
         shape->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::FromTexture(Plain(8));
-        shape->AddComponent<PlaceholderArt>();
+        auto* art = shape->AddComponent<PlaceholderArt>();
+
+        // Interface: a title and a big button that clicks and turns the spin around.
+        engine::Object* ui = e.CreateObject("Interface");
+        ui->AddComponent<engine::RectTransform>();
+        ui->AddComponent<engine::Canvas>();
+        ui->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+        auto* voice = ui->AddComponent<engine::AudioSource>();
+        voice->SetClip(ClickClip());
+
+        engine::RectTransform* title = engine::CreateUiObject(e, "Title", ui);
+        title->SetAnchors({0.5f, 1}, {0.5f, 1});
+        title->SetSizeDelta({900, 140});
+        title->SetAnchoredPosition({0, -110});
+        AddText(e, &title->GetObject(), "Title Text", "Sketchory", 96)->color = {0.95f, 0.45f, 0.1f, 1};
+
+        engine::RectTransform* button = engine::CreateUiObject(e, "Play Button", ui);
+        button->SetAnchors({0.5f, 0}, {0.5f, 0});
+        button->SetSizeDelta({420, 130});
+        button->SetAnchoredPosition({0, 140});
+        auto* face = button->GetObject().AddComponent<engine::Image>();
+        face->color = {0.13f, 0.69f, 0.3f, 1};
+        auto* press = button->GetObject().AddComponent<engine::Button>();
+        press->targetGraphic = face;
+        AddText(e, &button->GetObject(), "Play Button Text", "Tap me!", 64);
+        engine::Ref<PlaceholderArt> spinner = art;
+        engine::Ref<engine::AudioSource> sound = voice;
+        press->onClick.Join([spinner, sound] {
+            if (sound) sound->Play();
+            if (spinner) spinner->Reverse();
+        });
     });
 }
 
