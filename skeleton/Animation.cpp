@@ -1,4 +1,5 @@
 // Key interpolation and the application of timelines to a skeleton.
+// Keys are searched by binary search; Bezier curves are solved by bisection.
 #include "skeleton/Animation.h"
 
 #include <algorithm>

@@ -1,9 +1,7 @@
 // Animations: named sets of keyed timelines (bone rotation, translation and scale; slot
 // attachment and colour) plus timed events. Bone keys are offsets from the setup pose
-// (degrees added, positions added, scales multiplied); slot keys are absolute. Before its
-// first key a timeline holds the first key's value, after its last the last key's.
-// Applying replaces the keyed values outright; there is no blending between animations.
-// Not a player: AnimationState.h keeps time, loops and fires events.
+// (degrees added, positions added, scales multiplied); slot keys are absolute.
+// Applying replaces the keyed values outright: no blending. Not a player (AnimationState.h).
 #pragma once
 #include <array>
 #include <glm/glm.hpp>
@@ -38,6 +36,7 @@ struct Event {
     std::string stringValue;
 };
 
+// Before its first key a timeline holds the first key's value, after its last the last key's.
 class Timeline {
 public:
     virtual ~Timeline() = default;

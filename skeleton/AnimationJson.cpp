@@ -1,4 +1,5 @@
 // The "events" and "animations" sections of a skeleton file.
+// Names are checked against the bones, slots, skins and events read before them.
 #include "skeleton/AnimationJson.h"
 
 #include <algorithm>

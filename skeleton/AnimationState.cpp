@@ -1,4 +1,5 @@
 // Track time, loops, event and completion notices.
+// Times are kept in double so that long sessions keep their precision.
 #include "skeleton/AnimationState.h"
 
 #include <algorithm>
@@ -132,6 +133,10 @@ void AnimationState::Advance(const std::shared_ptr<TrackEntry>& entry, double de
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {
+    if (&skeleton.Data() != data.get()) {
+        engine::Log::Warning("skeleton \"" + data->name + "\": animation state applied to a skeleton of other data");
+        return;
+    }
     for (const Animation* a : toReset) a->ResetToSetup(skeleton);
     toReset.clear();
     for (const auto& entry : tracks)

@@ -1,7 +1,16 @@
 // Plays animations on numbered tracks, driven by game time: Update(delta) moves every
 // track's entry on and fires its events and completions; Apply(skeleton) poses the
-// skeleton (tracks in index order, later tracks overriding earlier ones).
-//
+// skeleton (tracks in index order, later tracks overriding earlier ones). Not a mixer: a
+// new entry replaces the old one on its track without a crossfade.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "skeleton/Animation.h"
+
 // Notifications. Each entry and the state itself offer `start`, `complete`, `event` and
 // `end` (engine::Event: join and leave at any time, also from inside a callback; the
 // entry's own listeners hear first). A looping entry completes at the end of every loop,
@@ -12,15 +21,6 @@
 // time order per track. A callback may set or clear animations: an entry that is no
 // longer current says nothing more. When an entry ends, what its animation keyed returns
 // to the setup pose on the next Apply.
-// Not a mixer: a new entry replaces the old one on its track without a crossfade.
-#pragma once
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "engine/core/Event.h"
-#include "skeleton/Animation.h"
 
 namespace skeleton {
 
@@ -83,7 +83,9 @@ public:
     void ClearTracks();
 
     void Update(float delta);       // game seconds
-    void Apply(Skeleton& skeleton); // bones and slots; call UpdateWorldTransform afterwards
+    // Bones and slots of a skeleton made from the same data (others are refused with a
+    // warning); call UpdateWorldTransform afterwards.
+    void Apply(Skeleton& skeleton);
 
     engine::Event<TrackEntry&> start;
     engine::Event<TrackEntry&> complete;

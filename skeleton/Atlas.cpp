@@ -1,4 +1,5 @@
 // Region texture coordinates and lookups.
+// Nominal page sizes, not texture sizes: a scaled page keeps its UVs.
 #include "skeleton/Atlas.h"
 
 namespace skeleton {

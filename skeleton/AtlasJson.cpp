@@ -1,4 +1,5 @@
 // The atlas description reader and its checks.
+// Page file names are checked with engine::Files::IsSafeName.
 #include "skeleton/AtlasJson.h"
 
 #include "engine/core/Files.h"

@@ -1,4 +1,5 @@
 // Re-mapped attachment copies.
+// Each copy gets a page, a region and a material of its own; pixels come from the cache.
 #include "skeleton/AttachmentRemap.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // World transforms of bones for the four transform modes.
+// Plain 2 x 2 matrix arithmetic; no caching between updates.
 #include "skeleton/Bone.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // Reading a character folder: files, page images, and the three readers.
+// Page images are decoded by engine::DecodePng, bottom row first.
 #include "skeleton/CharacterLoader.h"
 
 #include "engine/core/Files.h"

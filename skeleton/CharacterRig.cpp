@@ -1,4 +1,5 @@
 // The rig settings reader and its checks against the skeleton data.
+// Leans on JsonFields.h for typed access and engine::Files for name checks.
 #include "skeleton/CharacterRig.h"
 
 #include "engine/core/Files.h"

@@ -1,8 +1,7 @@
 // The per-character rig settings ("rig.json", format in docs/character-format.md): which
 // slots are paintable body parts and in what order, the extras, numerals and duplicates,
-// and the presentation values the painting and animation scenes read. Plain data: the
-// game's rig component copies it at configuration time and adds its runtime state
-// (pictures, clips, mirror, working skins). Field names are the game's own.
+// and the presentation values the painting and animation scenes read. Plain data with the
+// game's field names; the game's rig component copies it and adds its runtime state.
 // Leans on SkeletonData.h for the checks of names against the skeleton.
 #pragma once
 #include <glm/glm.hpp>

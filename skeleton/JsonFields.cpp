@@ -1,10 +1,13 @@
 // Checked JSON access for the character file readers.
+// Numbers must be finite and within float range; whole numbers must have no fraction.
 #include "skeleton/JsonFields.h"
 
 #include <cmath>
 
 namespace skeleton::json {
 namespace {
+constexpr int kMaxDepth = 32;
+
 std::string Key(std::string_view key) { return Quote(key); }
 
 std::string Number(double v) {
@@ -21,6 +24,23 @@ std::string Number(double v) {
 std::string Quote(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 nlohmann::json ParseObject(std::string_view text, const std::string& file) {
+    // The parser recurses once per nesting level; no character file nests this deep, so a
+    // deeper one is refused before it can exhaust the stack.
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > kMaxDepth) throw JsonError{file + ": nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.begin(), text.end());

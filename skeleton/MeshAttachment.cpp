@@ -1,4 +1,5 @@
 // UVs and world vertices of mesh attachments, weighted and unweighted.
+// Geometry is immutable once shared: edits replace it (SetGeometry).
 #include "skeleton/MeshAttachment.h"
 
 #include "skeleton/Bone.h"

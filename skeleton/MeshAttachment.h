@@ -17,7 +17,8 @@ class Slot;
 //   bones    = [n, bone index 1, ..., bone index n,  n', ...]      (skeleton bone indices)
 //   vertices = [x, y, weight,  x, y, weight, ...]                  (one triple per influence)
 // x, y are the vertex in that bone's space. Unweighted: bones empty, vertices = [x, y, ...]
-// in the slot's bone space.
+// in the slot's bone space. The skeleton reader guarantees the layout; geometry built by
+// hand must keep it (counts matching regionUVs, bone indices within the skeleton).
 struct MeshGeometry {
     std::vector<int> bones;
     std::vector<float> vertices;

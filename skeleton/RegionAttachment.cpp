@@ -1,4 +1,5 @@
 // Corner and texture-coordinate arithmetic of region attachments.
+// Also the shared Attachment::Material accessor.
 #include "skeleton/RegionAttachment.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // Region pixels, premultiplication and the region-texture cache.
+// The cache is a small list: characters have a few dozen pictures at most.
 #include "skeleton/RegionTextures.h"
 
 #include <algorithm>

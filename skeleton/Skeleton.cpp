@@ -1,4 +1,5 @@
 // Skeleton instances: building from data, skins, attachments and poses.
+// Bones and slots are built once; their vectors never reallocate afterwards.
 #include "skeleton/Skeleton.h"
 
 #include "skeleton/Attachment.h"

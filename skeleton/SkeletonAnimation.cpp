@@ -1,4 +1,5 @@
 // The skeleton animation component.
+// Frame work: UpdatePose in Update, BuildMesh in LateUpdate.
 #include "skeleton/SkeletonAnimation.h"
 
 #include "engine/core/Engine.h"

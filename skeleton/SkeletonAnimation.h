@@ -1,9 +1,8 @@
 // The scene component that shows an animated skeleton: it owns a skeleton and an
-// animation state made from shared skeleton data, advances the state by the game delta
-// in Update (then applies it and updates world transforms), and in LateUpdate builds one
-// mesh of all slots into the object's MeshFilter with one Premultiplied material per
-// sub-mesh on its MeshRenderer (both added when missing). The engine's render system
-// draws that renderer. Leans on AnimationState.h and SkeletonMeshBuilder.h.
+// animation state made from shared skeleton data, advances the state by the game delta in
+// Update (then applies it and updates world transforms), and in LateUpdate builds one mesh
+// of all slots into the object's MeshFilter and MeshRenderer (added when missing). Not a
+// renderer: the engine's render system draws them. Leans on SkeletonMeshBuilder.h.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,4 +1,5 @@
 // Lookups and hand-building helpers of SkeletonData.
+// Lookups are linear: characters have tens of bones and slots.
 #include "skeleton/SkeletonData.h"
 
 #include "skeleton/Animation.h"

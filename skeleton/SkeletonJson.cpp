@@ -30,7 +30,7 @@ public:
     void Bones(const Json& bones) {
         static const std::initializer_list<std::string_view> keys = {"name", "parent", "x", "y", "rotation", "scaleX",
                                                                       "scaleY", "shearX", "shearY", "length", "transform"};
-        if (bones.empty()) Fields(Json::object(), file, {}).Fail("has no bones");
+        if (bones.empty()) throw json::JsonError{file + ": has no bones"};
         for (size_t i = 0; i < bones.size(); ++i) {
             std::string name = Fields::NameOf(bones[i], Indexed(file, "bones", i), "name");
             Fields f(bones[i], file + ": bone " + Quote(name), keys);

@@ -1,4 +1,5 @@
 // Skeleton to mesh, slot by slot.
+// Scratch arrays are reused across slots; the mesh's own vectors keep their capacity.
 #include "skeleton/SkeletonMeshBuilder.h"
 
 #include "skeleton/MeshAttachment.h"

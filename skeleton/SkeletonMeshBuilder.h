@@ -1,8 +1,7 @@
 // Turns a posed skeleton into one engine mesh: every slot's attachment in draw (slot)
 // order, vertex colours = skeleton colour x slot colour x attachment tint with alpha
-// premultiplied, and one sub-mesh per run of slots whose pages share a texture, with the
-// matching material per sub-mesh. Positions are in skeleton space (z = 0). Slots without
-// an attachment, or whose attachment has no image, add nothing.
+// premultiplied, one sub-mesh per run of slots whose pages share a texture, one material
+// per sub-mesh; positions in skeleton space (z = 0). Slots without an image add nothing.
 // Not a renderer: the engine's render system draws the MeshRenderer that holds the result.
 #pragma once
 #include <memory>

@@ -1,4 +1,5 @@
 // Skin entries by slot.
+// Per-slot lists searched linearly: a slot has a handful of entries.
 #include "skeleton/Skin.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Setup pose of slots.
+// The attachment is resolved by name through the skeleton's skins.
 #include "skeleton/Slot.h"
 
 #include "skeleton/Bone.h"

@@ -211,4 +211,12 @@ TEST_F(AnimationStateTest, UnknownNamesAndTracksAreRefused) {
     EXPECT_EQ(state->SetAnimation(-1, "loop", true), nullptr);
     EXPECT_EQ(state->SetAnimation(AnimationState::kMaxTracks, "loop", true), nullptr);
     EXPECT_EQ(state->TrackCount(), 0);
+
+    auto other = ReadSkeletonJson(R"({"format": "sketchory-skeleton 1", "bones": [{"name": "root"}]})", nullptr, "x");
+    ASSERT_TRUE(other.Ok());
+    Skeleton stranger(other.value);
+    state->SetAnimation(0, "loop", true);
+    state->Update(0.5f);
+    state->Apply(stranger);
+    EXPECT_TRUE(log.Contains("applied to a skeleton of other data"));
 }

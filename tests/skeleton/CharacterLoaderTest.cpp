@@ -232,6 +232,9 @@ TEST(CharacterLoaderTest, BrokenSkeletonFiles) {
         EXPECT_EQ(r.value, nullptr) << row.what;
         EXPECT_EQ(r.error, row.expected) << row.what;
     }
+    std::string deep = "{\"bones\": " + std::string(40, '[') + std::string(40, ']') + "}";
+    EXPECT_EQ(ReadSkeletonJson(deep, atlas, "dino/skeleton.json").error, "dino/skeleton.json: nested deeper than 32 levels");
+    EXPECT_EQ(ReadSkeletonJson("[]", atlas, "dino/skeleton.json").error, "dino/skeleton.json: the top level must be a JSON object");
 }
 
 TEST(CharacterLoaderTest, BrokenAtlasFiles) {
