@@ -81,3 +81,25 @@ TEST(SpriteOutlineTest, DiagonalNeighboursStaySeparate) {
     ASSERT_EQ(paths.size(), 2u);
     for (auto& p : paths) EXPECT_FLOAT_EQ(SignedArea(p), 1);
 }
+
+#include "engine/core/Engine.h"
+#include "engine/gfx/PolygonOutline.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+
+TEST(PolygonOutlineTest, TracesTheSpriteInLocalUnitsAroundItsCentre) {
+    Engine engine;
+    auto tex = Texture::Create(200, 100);
+    for (int y = 25; y < 75; ++y)
+        for (int x = 50; x < 150; ++x) tex->SetPixel32(x, y, {255, 255, 255, 255});
+    Object* o = engine.CreateObject("objToFollow");
+    o->AddComponent<SpriteRenderer>()->sprite = Sprite::FromTexture(tex);
+    auto* outline = o->AddComponent<PolygonOutline>();
+    ASSERT_EQ(outline->PathCount(), 1u);
+    const Path2D& p = outline->GetPath(0);
+    ASSERT_EQ(p.size(), 4u);
+    for (glm::vec2 q : p) {
+        EXPECT_FLOAT_EQ(std::abs(q.x), 0.5f) << "100 pixels wide at 100 pixels per unit, centred";
+        EXPECT_FLOAT_EQ(std::abs(q.y), 0.25f);
+    }
+}
