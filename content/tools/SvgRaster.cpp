@@ -1,0 +1,106 @@
+// librsvg + cairo rendering. Cairo hands back premultiplied native-endian ARGB; this file
+// turns it into straight RGBA bytes.
+#include "content/tools/SvgRaster.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <memory>
+
+#include "content/tools/ContentError.h"
+
+namespace content {
+namespace {
+
+// With every shape drawn without anti-aliasing, a pixel is either inside a shape or not,
+// so the picture holds only the colours the document names.
+constexpr char kCrispStyle[] = "* { shape-rendering: crispEdges !important; text-rendering: optimizeSpeed !important; }";
+
+struct HandleDeleter {
+    void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+std::string TakeMessage(GError* error) {
+    std::string text = error && error->message ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+Handle Open(std::string_view svg, const std::string& file) {
+    GError* error = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), gsize(svg.size()), &error);
+    if (!h) Fail(file, "is not a drawable SVG: " + TakeMessage(error));
+    return Handle(h);
+}
+
+}  // namespace
+
+SvgSize SvgIntrinsicSize(std::string_view svg, const std::string& file) {
+    Handle h = Open(svg, file);
+    gdouble w = 0, hgt = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(h.get(), &w, &hgt) || !(w > 0) || !(hgt > 0))
+        Fail(file, "needs a width and a height in pixels (or a viewBox)");
+    return {w, hgt};
+}
+
+SvgBox SvgInkBox(std::string_view svg, const std::string& file) {
+    Handle h = Open(svg, file);
+    SvgSize size = SvgIntrinsicSize(svg, file);
+    RsvgRectangle viewport{0, 0, size.width, size.height}, ink{}, logical{};
+    GError* error = nullptr;
+    if (!rsvg_handle_get_geometry_for_layer(h.get(), nullptr, &viewport, &ink, &logical, &error))
+        Fail(file, "cannot be measured: " + TakeMessage(error));
+    return {ink.x, ink.y, ink.width, ink.height};
+}
+
+RgbaImage RenderSvg(std::string_view svg, const std::string& file, int width, int height, bool crisp) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        Fail(file, "cannot be rendered at " + std::to_string(width) + "x" + std::to_string(height));
+    Handle h = Open(svg, file);
+    GError* error = nullptr;
+    if (crisp && !rsvg_handle_set_stylesheet(h.get(), reinterpret_cast<const guint8*>(kCrispStyle), sizeof(kCrispStyle) - 1, &error))
+        Fail(file, "crisp style refused: " + TakeMessage(error));
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    if (crisp) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    RsvgRectangle viewport{0, 0, double(width), double(height)};
+    bool ok = rsvg_handle_render_document(h.get(), cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!ok) {
+        cairo_surface_destroy(surface);
+        Fail(file, "failed to render: " + TakeMessage(error));
+    }
+
+    RgbaImage image(width, height);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        uint8_t* out = image.At(0, y);
+        for (int x = 0; x < width; ++x, out += 4) {
+            uint32_t p = row[x];
+            uint32_t a = p >> 24;
+            if (a == 0) continue;  // stays (0, 0, 0, 0)
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 255) {  // undo the premultiplication, rounding to nearest
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            out[0] = uint8_t(r > 255 ? 255 : r);
+            out[1] = uint8_t(g > 255 ? 255 : g);
+            out[2] = uint8_t(b > 255 ? 255 : b);
+            out[3] = uint8_t(a);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+}  // namespace content
