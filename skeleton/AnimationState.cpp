@@ -64,7 +64,7 @@ void AnimationState::ClearTracks() {
 
 void AnimationState::Finish(const std::shared_ptr<TrackEntry>& entry) {
     entry->current = false;
-    toReset.push_back(entry->animation);
+    if (std::find(toReset.begin(), toReset.end(), entry->animation) == toReset.end()) toReset.push_back(entry->animation);
     entry->end.Raise(*entry);
     end.Raise(*entry);
 }
