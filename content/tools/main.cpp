@@ -8,6 +8,7 @@
 #include "content/tools/ArtCommand.h"
 #include "content/tools/CharacterCommand.h"
 #include "content/tools/ContentError.h"
+#include "content/tools/MontageCommand.h"
 #include "content/tools/PagesCommand.h"
 #include "content/tools/StringsCommand.h"
 
@@ -18,6 +19,7 @@ int Usage() {
                  "usage: sketchory-content <command> ...\n"
                  "  art <source.svg> <output.png> [--size WxH] [--var NAME=VALUE]...\n"
                  "  character <character.json> <output folder> [--sheet <preview.png>]\n"
+                 "  montage <output.png> <cell size> <image.png>...\n"
                  "  pages <output pages.json> <character.json>...\n"
                  "  strings <output folder> <table.json>...\n");
     return 2;
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "art") return content::RunArtCommand(args);
         if (command == "character") return content::RunCharacterCommand(args);
+        if (command == "montage") return content::RunMontageCommand(args);
         if (command == "pages") return content::RunPagesCommand(args);
         if (command == "strings") return content::RunStringsCommand(args);
         return Usage();
