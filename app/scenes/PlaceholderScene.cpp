@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gfx/Camera.h"
@@ -13,6 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "skeleton/CharacterLoader.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "skeleton/Skin.h"
 
 namespace app {
 namespace {
@@ -67,6 +71,39 @@ std::shared_ptr<engine::Texture> Plain(int side) {
 }
 }  // namespace
 
+// Plays each of a character's animations for two seconds in turn.
+class AnimationShow : public engine::ComponentOf<AnimationShow> {
+protected:
+    void Start() override { StartRoutine(Cycle()); }
+
+private:
+    engine::Routine Cycle() {
+        auto* anim = GetObject().GetComponent<skeleton::SkeletonAnimation>();
+        for (size_t i = 0; anim && anim->Data() && !anim->Data()->animations.empty(); ++i) {
+            anim->SetAnimationName(anim->Data()->animations[i % anim->Data()->animations.size()]->name);
+            co_await engine::WaitSeconds{2.0f};
+        }
+    }
+};
+
+void AddCharacter(engine::Engine& e, const std::string& folder, glm::vec3 position) {
+    auto loaded = skeleton::LoadCharacter(folder);
+    if (!loaded) {
+        engine::Log::Error(loaded.error);
+        return;
+    }
+    engine::Object* o = e.CreateObject(loaded.value.name);
+    o->GetTransform().SetPosition(position);
+    auto* anim = o->AddComponent<skeleton::SkeletonAnimation>();
+    for (auto& skin : loaded.value.skeletonData->skins)
+        if (skin->name != "default") {
+            anim->initialSkinName = skin->name;
+            break;
+        }
+    anim->Initialize(loaded.value.skeletonData);
+    o->AddComponent<AnimationShow>();
+}
+
 void PlaceholderArt::Start() {
     ShowColour();
     StartRoutine(CycleColours());
@@ -116,6 +153,7 @@ void RegisterPlaceholderScene(engine::Engine& engine, GameContext&) {
         shape->GetTransform().SetLocalScale({40, 40, 1});  // an 8-pixel texture, 100 pixels per unit
         shape->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::FromTexture(Plain(8));
         auto* art = shape->AddComponent<PlaceholderArt>();
+        AddCharacter(e, SKETCHORY_CHARACTER_FIXTURES "/bug", {0, -2.5f, 0});
 
         // Interface: a title and a big button that clicks and turns the spin around.
         engine::Object* ui = e.CreateObject("Interface");
