@@ -1,0 +1,101 @@
+// DaublyManager, save: the current body part's drawing written as a ".dat" record and a
+// ".png" snapshot, its pixels read back when the child revisits it, and the
+// save-and-evaluate routine that decides when the body part is done.
+//
+// A save copies the two buffers and builds the snapshot on the frame (three passes over
+// the canvas); the PNG encoding and both file writes run on the background writer on
+// those copies, with the same bytes a synchronous save would give. Readers of the files
+// wait for their pending writes. A record that cannot be read, or whose arrays do not fit
+// the canvas, is reported with its path and leaves the canvas as cleared.
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "game/painting/DaublyManager.h"
+#include "game/painting/DrawingSaver.h"
+#include "game/painting/DrawingSnapshot.h"
+#include "game/painting/GameText.h"
+#include "game/painting/NrbfSaveData.h"
+#include "game/painting/PathUtil.h"
+#include "game/painting/ProgressCount.h"
+
+namespace Quillby::Sketchory {
+
+void DaublyManager::SaveGame() {
+    if (SavePath.empty() || pixels.empty()) return;
+    CreateDirectoryIfNoExistsForFileName(SavePath);
+
+    DrawingSave save;
+    save.recordFile = SavePath;
+    save.width = texWidth;
+    save.height = texHeight;
+    save.data.savedPixels = pixels;
+    save.data.savedPixelsOnlyDrawn =
+        std::vector<uint8_t>(toSavePixels.begin(), toSavePixels.begin() + ptrdiff_t(std::min(toSavePixels.size(), pixels.size())));
+    save.snapshot.resize(size_t(texWidth) * size_t(texHeight) * 4);
+    BuildDrawingSnapshot(toSavePixels, toSaveClearPixels, pixels, save.snapshot);
+    // The snapshot sits beside the record under the same name.
+    save.data.path = std::filesystem::path(SavePath).replace_extension(".png").string();
+    save.data.targetCamPositionX = targetCamPosition.x;
+    save.data.targetCamPositionY = targetCamPosition.y;
+    save.data.targetCamPositionZ = targetCamPosition.z;
+    save.data.targetCamSize = targetCamSize;
+    QueueDrawing(std::move(save));
+}
+
+void DaublyManager::LoadGame() {
+    if (isBackButtonUsed && !SavePath.empty()) {
+        PathUtil::WaitForPendingWrite(SavePath);
+        std::error_code ec;
+        if (std::filesystem::exists(SavePath, ec)) {
+            std::string error;
+            auto file = ReadSaveDataFile(SavePath, &error);
+            if (!file) {
+                engine::Log::Error("saved drawing \"" + SavePath + "\" cannot be read (" + error + "): starting cleared");
+            } else if (!file->data.savedPixels || !file->data.savedPixelsOnlyDrawn ||
+                       file->data.savedPixels->size() != pixels.size() ||
+                       file->data.savedPixelsOnlyDrawn->size() != toSavePixels.size()) {
+                engine::Log::Error("saved drawing \"" + SavePath + "\" does not fit the " + std::to_string(texWidth) + " x " +
+                                   std::to_string(texHeight) + " canvas: starting cleared");
+            } else {
+                pixels = std::move(*file->data.savedPixels);
+                toSavePixels = std::move(*file->data.savedPixelsOnlyDrawn);
+            }
+        }
+    }
+    isGoingForward = false;
+}
+
+void DaublyManager::LoadImageAsCanvas() {
+    LoadGame();
+    UpdateTexture();
+}
+
+engine::Routine DaublyManager::TakeScreenShot() {
+    IsAbleToSaveGame = false;
+    SaveGame();
+    const ProgressCounts c = CountProgress(pixels, size_t(texWidth) * size_t(texHeight));
+    // Float division: a share of a zero total is infinite or not a number and never below 40.
+    const float black = float(c.blackRemaining) / float(totalBlackPixels) * 100.0f;
+    const float total = float(c.unpainted) / float(totalcolorPixels) * 100.0f;
+    const float white = float(c.whiteRemaining) / float(totalWhitePixels) * 100.0f;
+    const float light = float(c.lightBlueRemaining) / float(totalLightBluePixels) * 100.0f;
+    const std::string blackText = "Black Area " + FloatString(black) + "%";
+    const std::string totalText = "Total Area " + FloatString(total) + "%";
+    if (BlackPixelsText) BlackPixelsText->text = blackText;
+    if (totalPixelsText) totalPixelsText->text = totalText;
+    engine::Log::Info(blackText);
+    engine::Log::Info(totalText);
+    if (black < 40 || white < 40 || light < 40) LoadNextImage = true;
+    co_await engine::EndOfFrame{};
+}
+
+void DaublyManager::CreateDirectoryIfNoExistsForFileName(const std::string& filePath) {
+    PathUtil::CreateDirectoryIfNoExistsForFileName(filePath);
+}
+
+void DaublyManager::CreateDirectoryIfNoExists(const std::string& directoryPath) {
+    PathUtil::CreateDirectoryIfNoExists(directoryPath);
+}
+
+}  // namespace Quillby::Sketchory

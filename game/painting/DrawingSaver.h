@@ -1,0 +1,42 @@
+// Writing one body part's drawing: the snapshot encoded as PNG, the ".png" file and the
+// ".dat" record, both replaced atomically, the ".png" first so a record never names a
+// missing picture. The canvas hands a save over with copies of its buffers and the work
+// runs on the background writer; WriteDrawing is the same work done at once, so both
+// give the same bytes. Also the `texture` property and `GetSprite` of SaveData.
+// Leans on NrbfSaveData.h (the record), engine/gfx/Png.h and PathUtil.h.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/Sprite.h"
+#include "game/painting/SaveData.h"
+
+namespace Quillby::Sketchory {
+
+struct DrawingSave {
+    std::filesystem::path recordFile;  // SavePath: the ".dat" file
+    SaveData data;                     // all fields but mtexture, which the write fills in
+    std::vector<uint8_t> snapshot;     // width x height RGBA pixels, rows bottom-up
+    int width = 0, height = 0;
+};
+
+// Encodes the snapshot (top row first in the file), stores it as the record's mtexture,
+// logs "SAve Path: " + path, writes the ".png" at `data.path` and then the record.
+// False when a file could not be written (logged with its path).
+bool WriteDrawing(DrawingSave& save);
+
+// Queues WriteDrawing on the background writer. A save of the same body part that has not
+// started yet is replaced by this one.
+void QueueDrawing(DrawingSave save);
+
+// The `texture` property of SaveData: stores `png` as mtexture, queues the same bytes for
+// the file `path` (PathUtil::SaveTexture) and logs "SAve Path: " + path.
+void SetTexture(SaveData& data, std::vector<uint8_t> png);
+
+// `GetSprite`: the ".png" at `path` as a sprite covering the whole picture, pivot (0, 0),
+// 100 pixels per unit; null when the file is missing or unreadable.
+std::shared_ptr<engine::Sprite> GetSprite(const SaveData& data);
+
+}  // namespace Quillby::Sketchory

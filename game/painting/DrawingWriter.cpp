@@ -1,0 +1,98 @@
+#include "game/painting/DrawingWriter.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+
+namespace Quillby::Sketchory {
+namespace {
+std::filesystem::path Normal(const std::filesystem::path& p) { return p.lexically_normal(); }
+}  // namespace
+
+DrawingWriter& DrawingWriter::Instance() {
+    static DrawingWriter writer;
+    return writer;
+}
+
+DrawingWriter::~DrawingWriter() {
+    WaitAll();
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+}
+
+bool DrawingWriter::Touches(const Entry& e, const std::filesystem::path& file) {
+    return std::find(e.files.begin(), e.files.end(), file) != e.files.end();
+}
+
+void DrawingWriter::Submit(std::vector<std::filesystem::path> files, Job job) {
+    for (auto& f : files) f = Normal(f);
+    std::sort(files.begin(), files.end());
+    {
+        std::lock_guard lock(mutex);
+        auto same = std::find_if(queue.begin(), queue.end(), [&](const Entry& e) { return e.files == files; });
+        if (same != queue.end()) {
+            same->job = std::move(job);
+            ++replaced;
+        } else {
+            queue.push_back({std::move(files), std::move(job)});
+        }
+        if (!worker.joinable()) worker = std::thread([this] { Run(); });
+    }
+    wake.notify_one();
+}
+
+void DrawingWriter::Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [&] { return stop || !queue.empty(); });
+        if (queue.empty()) return;  // stop asked and nothing left
+        Entry e = std::move(queue.front());
+        queue.pop_front();
+        running = e.files;
+        busy = true;
+        lock.unlock();
+        try {
+            e.job();
+        } catch (const std::exception& ex) {
+            engine::Log::Error(std::string("drawing write failed: ") + ex.what());
+        } catch (...) {
+            engine::Log::Error("drawing write failed");
+        }
+        e.job = nullptr;  // release the job's buffers before anyone is told it is done
+        lock.lock();
+        running.clear();
+        busy = false;
+        done.notify_all();
+    }
+}
+
+void DrawingWriter::WaitFor(const std::filesystem::path& file) {
+    const std::filesystem::path f = Normal(file);
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] {
+        if (busy && std::find(running.begin(), running.end(), f) != running.end()) return false;
+        return std::none_of(queue.begin(), queue.end(), [&](const Entry& e) { return Touches(e, f); });
+    });
+}
+
+void DrawingWriter::WaitAll() {
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return queue.empty() && !busy; });
+}
+
+size_t DrawingWriter::PendingCount() const {
+    std::lock_guard lock(mutex);
+    return queue.size() + (busy ? 1 : 0);
+}
+
+uint64_t DrawingWriter::ReplacedCount() const {
+    std::lock_guard lock(mutex);
+    return replaced;
+}
+
+}  // namespace Quillby::Sketchory

@@ -1,0 +1,56 @@
+#include "game/painting/PathUtil.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "game/painting/DrawingWriter.h"
+
+namespace Quillby::Sketchory {
+
+const std::string PathUtil::kReadTextureName = "uniqueNameToSearch" + std::string(73, '#');
+
+void PathUtil::SaveTexture(const std::string& Path, std::vector<uint8_t> data) {
+    DrawingWriter::Instance().Submit({Path}, [Path, data = std::move(data)] {
+        std::string error;
+        if (!engine::Files::WriteAtomic(Path, data, &error))
+            engine::Log::Error("could not write \"" + Path + "\": " + error);
+    });
+}
+
+std::shared_ptr<engine::Texture> PathUtil::ReadAllByt(const std::string& path) {
+    WaitForPendingWrite(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    std::string error;
+    auto bytes = engine::Files::ReadAll(path, &error);
+    if (!bytes) {
+        engine::Log::Error("could not read \"" + path + "\": " + error);
+        return nullptr;
+    }
+    auto texture = engine::Texture::Create(10, 10);
+    if (!texture->LoadImage(*bytes)) {
+        engine::Log::Error("\"" + path + "\" is not a readable image");
+        return nullptr;
+    }
+    texture->name = kReadTextureName;
+    return texture;
+}
+
+void PathUtil::CreateDirectoryIfNoExistsForFileName(const std::string& filePath) {
+    std::filesystem::path parent = std::filesystem::path(filePath).parent_path();
+    if (!parent.empty()) CreateDirectoryIfNoExists(parent.string());
+}
+
+void PathUtil::CreateDirectoryIfNoExists(const std::string& directoryPath) {
+    std::string error;
+    if (!engine::Files::EnsureDirectory(directoryPath, &error))
+        engine::Log::Error("could not create the folder \"" + directoryPath + "\": " + error);
+}
+
+void PathUtil::WaitForPendingWrite(const std::string& path) { DrawingWriter::Instance().WaitFor(path); }
+
+void PathUtil::WaitForPendingWrites() { DrawingWriter::Instance().WaitAll(); }
+
+}  // namespace Quillby::Sketchory
