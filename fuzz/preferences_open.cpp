@@ -1,0 +1,34 @@
+// Fuzzes the preference file reader: any bytes in the file must open as a valid store
+// (possibly empty, with a log line), never crash, and a store that opened must save and
+// reopen with the same values.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("sketchory-fuzz-prefs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        engine::Log::SetEnabled(false);
+        return d;
+    }();
+    const auto file = dir / "preferences.json";
+    std::filesystem::remove(dir / "preferences.json.damaged");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    engine::Preferences prefs;
+    prefs.Open(file);
+    prefs.SetInt("fuzz-marker", 7);
+    if (!prefs.Save()) std::abort();
+    engine::Preferences again;
+    again.Open(file);
+    if (again.GetInt("fuzz-marker", 0) != 7) std::abort();
+    return 0;
+}
