@@ -153,8 +153,11 @@ void DaublyManager::CreateFullScreenQuad() {
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
     mesh.tangents.assign(4, glm::vec4(1, 0, 0, -1));
-    if (auto* old = GetObject().GetComponent<engine::MeshCollider>()) GetEngine().Destroy(old);
-    GetObject().AddComponent<engine::MeshCollider>()->sharedMesh = filter->mesh;
+    // The collider takes the new mesh. Reusing it rather than replacing it gives the same
+    // ray hits and leaves no destroyed component waiting for the end of the frame.
+    auto* collider = GetObject().GetComponent<engine::MeshCollider>();
+    if (!collider) collider = GetObject().AddComponent<engine::MeshCollider>();
+    collider->sharedMesh = filter->mesh;
 
     engine::Transform& tr = GetTransform();
     const glm::vec3 c = mesh.bounds.center;

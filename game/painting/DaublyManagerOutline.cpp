@@ -21,8 +21,10 @@ void DaublyManager::CalculatePathOfShape() {
     auto* renderer = objToFollow->GetComponent<engine::SpriteRenderer>();
     if (!renderer) renderer = objToFollow->AddComponent<engine::SpriteRenderer>();
     renderer->sprite = nullptr;
-    if (auto* outline = objToFollow->GetComponent<engine::PolygonOutline>()) GetEngine().Destroy(outline);
-    else engine::Log::Info("collider does not exist");
+    // The outline component is traced afresh for the new sprite below; an existing one is
+    // reused (traced again) instead of being destroyed and replaced.
+    auto* outline = objToFollow->GetComponent<engine::PolygonOutline>();
+    if (!outline) engine::Log::Info("collider does not exist");
 
     const TexturePtr part = ShapeIndex >= 0 && ShapeIndex < int(images.size()) ? images[size_t(ShapeIndex)] : nullptr;
     if (!part) return;
@@ -44,12 +46,13 @@ void DaublyManager::CalculatePathOfShape() {
     follow.SetPosition({currentAttachmentPos.x, currentAttachmentPos.y, follow.Position().z});
     renderer->sprite = engine::Sprite::Create(outlineTexture, {0, 0, float(part->Width()), float(part->Height())},
                                               {0.5f, 0.5f}, 100.0f);
-    objToFollow->AddComponent<engine::PolygonOutline>();
+    if (outline) outline->Recompute();
+    else objToFollow->AddComponent<engine::PolygonOutline>();
 
     StartRoutine(WaitWhile([this] {
         if (!objToFollow) return;
-        auto* outline = objToFollow->GetComponent<engine::PolygonOutline>();
-        engine::Path2D polygon = outline && outline->PathCount() > 0 ? outline->GetPath(0) : engine::Path2D{};
+        auto* traced = objToFollow->GetComponent<engine::PolygonOutline>();
+        engine::Path2D polygon = traced && traced->PathCount() > 0 ? traced->GetPath(0) : engine::Path2D{};
         std::vector<int> triangles = Triangulator(polygon).Triangulate();
         auto boundary = EdgeHelpers::SortEdges(EdgeHelpers::FindBoundary(EdgeHelpers::GetEdges(triangles)));
         const glm::vec3 origin = objToFollow->GetTransform().Position();

@@ -73,6 +73,7 @@ struct WorldOptions {
     int memoryMB = 2048;                            // hiQualityBrush above 3000
     std::vector<TexturePtr> images;                 // empty: two drawn body parts "body" and "head"
     std::function<void(DaublyManager&)> configure;  // scene-assigned values before activation
+    std::function<void(Quillby::Sketchory::changeSpineTextures&)> rigSetup;  // before the scene is built
 };
 
 class PaintingWorld {
@@ -82,6 +83,7 @@ public:
         engine::Screen::Set({options.screen.x, options.screen.y, 0, 0, float(options.screen.x), float(options.screen.y)});
         engine::SystemInfo::OverrideSystemMemoryMB(options.memoryMB);
         BuildCharacter(options.images);
+        if (options.rigSetup) options.rigSetup(*rig);
         engine.Scenes().Register("Daubly Scene", 2, [this, options](engine::Engine& e, engine::Scene&) { BuildScene(e, options); });
         engine.Scenes().LoadNow("Daubly Scene", engine::LoadSceneMode::Single);
     }
