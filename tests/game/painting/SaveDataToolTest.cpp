@@ -15,7 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Tool() { return fs::path(SKETCHORY_BINARY_DIR) / "app" / "sketchory-dat"; }
-fs::path OutDir() { return fs::path(SKETCHORY_BINARY_DIR) / "test-output" / "sketchory-dat"; }
+// One folder per test: CTest runs the tests of this file side by side.
+fs::path OutDir() {
+    return fs::path(SKETCHORY_BINARY_DIR) / "test-output" / "sketchory-dat" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 struct ToolResult {
     int status;
