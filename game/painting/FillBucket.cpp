@@ -4,12 +4,17 @@
 #include "game/painting/FillBucket.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/gfx/ScaledCopy.h"
 #include "engine/gfx/detail/ScaleKernels.h"
+#include "game/painting/FillRuns.h"
 
 namespace Quillby::Sketchory {
 
@@ -34,37 +39,70 @@ namespace {
 
 inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
+// The word whose bytes in memory are b0, b1, b2, b3. Built with shifts, not through memory:
+// writing bytes and reading them back as a word stalls store forwarding on every pixel.
+constexpr uint32_t Pack(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
+    if constexpr (std::endian::native == std::endian::little) return b0 | b1 << 8 | b2 << 16 | b3 << 24;
+    else return b3 | b2 << 8 | b1 << 16 | b0 << 24;
+}
+
 // Per gradient alpha a, the part of the blend that depends on the paint colour only:
 // rgb (255 - a) * paint.C * paint.a / 65025 and alpha a + (255 - a) * paint.a / 255; for
-// a < 2 the finished pixel (paint rgb, alpha 255).
+// a < 2 the finished pixel (paint rgb, alpha 255). Adding the gradient's share a * g.C / 255
+// never carries between bytes: the two shares of a channel sum to at most 255.
 struct Blend {
     explicit Blend(Color32 paint) {
         const int pc[3]{paint.r, paint.g, paint.b};
         for (int a = 0; a < 256; ++a) {
-            for (int c = 0; c < 3; ++c) base[a][c] = uint8_t(a < 2 ? pc[c] : (255 - a) * pc[c] * paint.a / 65025);
-            base[a][3] = uint8_t(a < 2 ? 255 : a + (255 - a) * paint.a / 255);
+            uint32_t c[4];
+            for (int k = 0; k < 3; ++k) c[k] = uint32_t(a < 2 ? pc[k] : (255 - a) * pc[k] * paint.a / 65025);
+            c[3] = uint32_t(a < 2 ? 255 : a + (255 - a) * paint.a / 255);
+            base[a] = Pack(c[0], c[1], c[2], c[3]);
         }
-        const uint8_t bytes[4]{paint.r, paint.g, paint.b, paint.a};
-        std::memcpy(&paintWord, bytes, 4);
+        paintWord = Pack(paint.r, paint.g, paint.b, paint.a);
     }
 
     // x / 255 for 0 <= x <= 255 * 255, without a division.
-    static int Div255(int x) { return (x + 1 + (x >> 8)) >> 8; }
+    static uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
-    void Pixel(const uint8_t* g, uint8_t* out) const {
-        const int a = g[3];
-        const uint8_t* b = base[a];
-        if (a < 2) {
-            std::memcpy(out, b, 4);
-            return;
-        }
-        out[0] = uint8_t(b[0] + Div255(a * g[0]));
-        out[1] = uint8_t(b[1] + Div255(a * g[1]));
-        out[2] = uint8_t(b[2] + Div255(a * g[2]));
-        out[3] = b[3];
+    uint32_t Pixel(const uint8_t* g) const {
+        const uint32_t a = g[3];
+        const uint32_t m = a < 2 ? 0 : a;  // alpha 0 and 1 take no gradient colour
+        return base[a] + Pack(Div255(m * g[0]), Div255(m * g[1]), Div255(m * g[2]), 0);
     }
 
-    uint8_t base[256][4];
+    // n pixels of gradient g into both layers.
+    void Run(const uint8_t* g, uint8_t* pix, uint8_t* save, int n) const {
+        int k = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: the gradient's share in 16-bit lanes (a * g.C <= 65025, and
+        // Div255's sum <= 65280, both fit), the paint's share gathered from the table.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+        const __m128i rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        auto share = [&](__m128i px) {
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
+            a = _mm_and_si128(a, _mm_cmpgt_epi16(a, one));  // alpha 0 and 1 take no gradient colour
+            const __m128i x = _mm_mullo_epi16(_mm_and_si128(px, rgb), a);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        };
+        for (; k + 4 <= n; k += 4) {
+            const uint8_t* q = g + 4 * k;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i gradient = _mm_packus_epi16(share(_mm_unpacklo_epi8(v, zero)), share(_mm_unpackhi_epi8(v, zero)));
+            const __m128i paint = _mm_set_epi32(int32_t(base[q[15]]), int32_t(base[q[11]]), int32_t(base[q[7]]),
+                                                int32_t(base[q[3]]));
+            const __m128i out = _mm_add_epi8(paint, gradient);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pix + 4 * k), out);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(save + 4 * k), out);
+        }
+#endif
+        for (; k < n; ++k) {
+            const uint32_t v = Pixel(g + 4 * k);
+            Store32(pix + 4 * k, v), Store32(save + 4 * k, v);
+        }
+    }
+
+    uint32_t base[256];
     uint32_t paintWord;
 };
 
@@ -94,13 +132,8 @@ void PaintRows(const BucketLayers& l, const Blend& blend, int x0, int y0, int gw
         uint8_t* pix = l.pixels.At(0, i);
         uint8_t* save = l.toSavePixels.At(0, i);
         const bool rowInSquare = gw > 0 && i >= y0 && i < y0 + gh;
-        int j = 0;
-        while (j < w) {
-            while (j < w && clear[4 * j + 3] < kPaintableAlpha) ++j;
-            const int a = j;
-            while (j < w && clear[4 * j + 3] >= kPaintableAlpha) ++j;
-            const int b = j;
-            if (a == b) break;
+        int j = 0, a, b;
+        while (runs::NextRun(clear, j, w, kPaintableAlpha, a, b)) {
             if (!rowInSquare) {
                 plain(pix, save, a, b);
                 continue;
@@ -108,11 +141,7 @@ void PaintRows(const BucketLayers& l, const Blend& blend, int x0, int y0, int gw
             const int ia = std::clamp(a, cx0, cx1), ib = std::clamp(b, cx0, cx1);
             plain(pix, save, a, ia);
             if (ia < ib) {
-                const uint8_t* g = gradientRow(i, ia, ib);
-                for (int k = ia; k < ib; ++k) {
-                    blend.Pixel(g + 4 * (k - ia), pix + 4 * k);
-                    std::memcpy(save + 4 * k, pix + 4 * k, 4);
-                }
+                blend.Run(gradientRow(i, ia, ib), pix + 4 * ia, save + 4 * ia, ib - ia);
             }
             plain(pix, save, ib, b);
         }

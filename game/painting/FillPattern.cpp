@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/painting/FillBucket.h"
+#include "game/painting/FillRuns.h"
 
 namespace Quillby::Sketchory {
 
@@ -56,14 +57,10 @@ bool PatternBucketPass(const BucketLayers& l, std::span<const uint8_t> pattern, 
         const bool exact = py * p + (p - 1) < kExactFloatInts;
         const long long qRow = rowBase % bytes;
         const bool contiguous = qRow + (p - 1) * 4 < bytes;  // the row's indices never wrap L
-        int k = 0;
-        while (k < w) {
-            while (k < w && clear[4 * k + 3] < kPaintableAlpha) ++k;
-            const int a = k;
-            while (k < w && clear[4 * k + 3] >= kPaintableAlpha) ++k;
-            if (a == k) break;
+        int k = 0, a, end;
+        while (runs::NextRun(clear, k, w, kPaintableAlpha, a, end)) {
             long long px = a % p;
-            for (int c = a; c < k; ++c) {
+            for (int c = a; c < end; ++c) {
                 long long q;
                 if (exact && contiguous) q = qRow + 4 * px;
                 else if (exact) q = (qRow + 4 * px) % bytes;

@@ -84,14 +84,17 @@ std::vector<uint8_t> ColouringPage(int w, int h) {
     return page;
 }
 
-// A soft radial gradient: tinted white whose alpha falls from 220 at the centre to 0.
+// A soft radial gradient: tinted white whose alpha falls from 220 at the centre to 0. Off
+// centre and tinted across, so that its four edges differ (the wrap mode shows).
 std::vector<uint8_t> RadialGradient(int side) {
     std::vector<uint8_t> g(size_t(side) * side * 4);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            const float d = std::hypot(x + 0.5f - side / 2.0f, y + 0.5f - side / 2.0f) / (side / 2.0f);
+            const float d = std::hypot(x + 0.5f - 0.42f * side, y + 0.5f - 0.58f * side) / (side / 2.0f);
             const float k = std::max(0.0f, 1.0f - d);
-            Put(g, side, x, y, {255, uint8_t(200 + 55 * k), uint8_t(160 + 95 * k), uint8_t(220 * k * k)});
+            Put(g, side, x, y,
+                {uint8_t(255 - 60 * x / side), uint8_t(200 + 55 * k), uint8_t(160 + 95 * k - 50 * y / side),
+                 uint8_t(40 + 180 * k * k)});
         }
     return g;
 }
@@ -185,6 +188,7 @@ TEST_P(PaintBucketTest, GradientBlend) {
         // Separate truncation: g = 191*100*128/65025 (37.6) + 64*6/255 (1.5) = 37 + 1.
         {{200, 100, 50, 128}, {0, 6, 255, 64}, {75, 38, 82, 159}},
         {{0, 0, 255, 0}, {255, 255, 255, 128}, {128, 128, 128, 128}},  // transparent paint
+        {{0, 0, 255, 0}, {255, 255, 255, 1}, {0, 0, 255, 255}},
     };
     for (const Row& r : rows) {
         Canvas c(4, 3);
@@ -223,7 +227,7 @@ TEST_P(PaintBucketTest, SquareEndsNearTheEdgeOfANonSquareCanvas) {
     }
 }
 
-TEST(PaintBucketTest, SamplingWhileFillingGivesTheResampledBytes) {
+TEST(PaintBucketRoutesTest, SamplingWhileFillingGivesTheResampledBytes) {
     const std::vector<uint8_t> gradient = RadialGradient(256);
     struct Row {
         int w, h, x, y;
