@@ -1,9 +1,8 @@
-// Bucket-fill kernels on a 1024 x 1024 colouring page: the paint bucket (sampling the gradient
-// while filling, and resampling it first), a region fill of the big interior (ours, the
-// literal queue search, and cv::floodFill on the buffer viewed as CV_32SC1 when OpenCV was
-// found) and the per-call zeroing of the flag array. Every iteration also times a memcpy of
-// the canvas (and cv::floodFill where it applies) right beside the work; the counters are
-// ratios of those sums, so they compare like with like within one run.
+// Bucket-fill kernels on a 1024 x 1024 colouring page: the paint bucket (gradient sampled
+// while filling, or resampled first), region fills of the big interior (span fill, the literal
+// queue search, cv::floodFill on the CV_32SC1 view when OpenCV was found) and the flag zeroing.
+// Each iteration also times a canvas memcpy (and cv::floodFill) beside the work; the counters
+// are ratios of those sums within one run. Not a test: nothing here passes or fails.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

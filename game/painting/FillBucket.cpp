@@ -117,7 +117,7 @@ bool StartBucket(const BucketLayers& l, int& x, int& y) {
     return l.clearPixels.At(x, y)[3] >= kPaintableAlpha;
 }
 
-// The pass. `square` is the gradient square in canvas coordinates (x0, y0, gw, gh);
+// The pass. (x0, y0, gw, gh) is the gradient square in canvas coordinates (gw = 0: none);
 // gradientRow(i, from, to) returns the gradient bytes over canvas columns from..to-1 of
 // row i, all inside the square.
 template <class GradientRow>
