@@ -137,7 +137,9 @@ void BM_PaintBucket_SampledGradient(benchmark::State& state) {
     Memcpy copy;
     double work = 0, base = 0;
     for (auto _ : state) {
-        const double t = Seconds([&] { PaintBucketPassSampled(l.View(), {30, 140, 250, 255}, source, kSide / 2, kSide / 2); });
+        const double t = Seconds([&] {
+            PaintBucketPassSampled(l.View(), {30, 140, 250, 255}, source, kSide / 2, kSide / 2);
+        });
         state.SetIterationTime(t);
         work += t, base += copy.Time();
     }

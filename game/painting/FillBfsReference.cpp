@@ -17,10 +17,14 @@ bool StartRefused(RegionOperation op, Color32 s, const RegionCanvas& c) {
     const bool black = s.r == 0 && s.g == 0 && s.b == 0;
     const bool paint = IsSameColor(s, c.paintColor.r, c.paintColor.g, c.paintColor.b);
     switch (op) {
-        case FloodFillWithTreshold: return (s.a != 0 && black && !c.canDrawOnBlack) || paint;
-        case FloodFillMaskOnly: return s.a == 0 && !c.canDrawOnBlack;
-        case FloodFillMaskOnlyWithThreshold: return (s.a != 0 && !c.canDrawOnBlack) || paint;
-        default: return black && s.a != 0 && !c.canDrawOnBlack;  // every area lock
+        case FloodFillWithTreshold:
+            return (s.a != 0 && black && !c.canDrawOnBlack) || paint;
+        case FloodFillMaskOnly:
+            return s.a == 0 && !c.canDrawOnBlack;
+        case FloodFillMaskOnlyWithThreshold:
+            return (s.a != 0 && !c.canDrawOnBlack) || paint;
+        default:
+            return black && s.a != 0 && !c.canDrawOnBlack;  // every area lock
     }
 }
 
@@ -28,9 +32,12 @@ bool Joins(RegionOperation op, Color32 n, Color32 s, const RegionCanvas& c) {
     using enum RegionOperation;
     const uint8_t t = c.paintThreshold;
     const Color32 p = c.paintColor;
-    auto near = [&](uint8_t a, uint8_t b1, uint8_t b2) { return CompareThreshold(a, b1, t) || CompareThreshold(a, b2, t); };
+    auto near = [&](uint8_t a, uint8_t b1, uint8_t b2) {
+        return CompareThreshold(a, b1, t) || CompareThreshold(a, b2, t);
+    };
     switch (op) {
-        case FloodFillMaskOnly: return n == s;
+        case FloodFillMaskOnly:
+            return n == s;
         case LockAreaFill:
         case LockAreaFillMaskOnly:
             return (n.r == s.r || n.r == p.r) && (n.g == s.g || n.g == p.g) && (n.b == s.b || n.b == p.b);

@@ -42,8 +42,10 @@ inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 // The word whose bytes in memory are b0, b1, b2, b3. Built with shifts, not through memory:
 // writing bytes and reading them back as a word stalls store forwarding on every pixel.
 constexpr uint32_t Pack(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
-    if constexpr (std::endian::native == std::endian::little) return b0 | b1 << 8 | b2 << 16 | b3 << 24;
-    else return b3 | b2 << 8 | b1 << 16 | b0 << 24;
+    if constexpr (std::endian::native == std::endian::little)
+        return b0 | b1 << 8 | b2 << 16 | b3 << 24;
+    else
+        return b3 | b2 << 8 | b1 << 16 | b0 << 24;
 }
 
 // Per gradient alpha a, the part of the blend that depends on the paint colour only:
@@ -88,9 +90,10 @@ struct Blend {
         for (; k + 4 <= n; k += 4) {
             const uint8_t* q = g + 4 * k;
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            const __m128i gradient = _mm_packus_epi16(share(_mm_unpacklo_epi8(v, zero)), share(_mm_unpackhi_epi8(v, zero)));
-            const __m128i paint = _mm_set_epi32(int32_t(base[q[15]]), int32_t(base[q[11]]), int32_t(base[q[7]]),
-                                                int32_t(base[q[3]]));
+            const __m128i gradient =
+                _mm_packus_epi16(share(_mm_unpacklo_epi8(v, zero)), share(_mm_unpackhi_epi8(v, zero)));
+            const __m128i paint =
+                _mm_set_epi32(int32_t(base[q[15]]), int32_t(base[q[11]]), int32_t(base[q[7]]), int32_t(base[q[3]]));
             const __m128i out = _mm_add_epi8(paint, gradient);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(pix + 4 * k), out);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(save + 4 * k), out);
@@ -107,8 +110,8 @@ struct Blend {
 };
 
 bool Usable(const BucketLayers& l) {
-    return !l.pixels.Empty() && !l.toSavePixels.Empty() && !l.clearPixels.Empty() && SameSize(l.pixels, l.toSavePixels) &&
-           SameSize(l.pixels, l.clearPixels);
+    return !l.pixels.Empty() && !l.toSavePixels.Empty() && !l.clearPixels.Empty() &&
+           SameSize(l.pixels, l.toSavePixels) && SameSize(l.pixels, l.clearPixels);
 }
 
 // Seed checks shared by every bucket: usable layers, a clamped seed, paintable under it.
@@ -159,8 +162,8 @@ public:
     GradientSampler(ConstPixelBuffer source, int side, int x0, int y0, int cx0, int cx1)
         : source(source), x0(x0), y0(y0), cx0(cx0), width(cx1 - cx0) {
         using namespace engine;
-        const detail::ScaleAxis cols =
-            detail::BuildScaleAxis(source.width, side, TextureWrapMode::Mirror, FilterMode::Bilinear, detail::kHorizontalBits);
+        const detail::ScaleAxis cols = detail::BuildScaleAxis(source.width, side, TextureWrapMode::Mirror,
+                                                              FilterMode::Bilinear, detail::kHorizontalBits);
         rows = detail::BuildScaleAxis(source.height, side, TextureWrapMode::Mirror, FilterMode::Bilinear,
                                       detail::kVerticalBits);
         const int gx0 = cx0 - x0;  // first gradient column over the canvas
@@ -243,15 +246,15 @@ bool PaintBucketPassSampled(const BucketLayers& layers, Color32 paintColor, Cons
 bool PaintBucketPassSampled(const BucketLayers& layers, Color32 paintColor, const engine::Texture& gradientSource,
                             int x, int y) {
     if (gradientSource.Format() == engine::TextureFormat::RGBA32)
-        return PaintBucketPassSampled(
-            layers, paintColor,
-            ConstPixelBuffer(gradientSource.GetRawTextureData().data(), gradientSource.Width(), gradientSource.Height()),
-            x, y);
+        return PaintBucketPassSampled(layers, paintColor,
+                                      ConstPixelBuffer(gradientSource.GetRawTextureData().data(),
+                                                       gradientSource.Width(), gradientSource.Height()),
+                                      x, y);
     const std::vector<Color32> widened = gradientSource.GetPixels32();
-    return PaintBucketPassSampled(
-        layers, paintColor,
-        ConstPixelBuffer(reinterpret_cast<const uint8_t*>(widened.data()), gradientSource.Width(), gradientSource.Height()),
-        x, y);
+    return PaintBucketPassSampled(layers, paintColor,
+                                  ConstPixelBuffer(reinterpret_cast<const uint8_t*>(widened.data()),
+                                                   gradientSource.Width(), gradientSource.Height()),
+                                  x, y);
 }
 
 }  // namespace Quillby::Sketchory

@@ -62,9 +62,12 @@ bool PatternBucketPass(const BucketLayers& l, std::span<const uint8_t> pattern, 
             long long px = a % p;
             for (int c = a; c < end; ++c) {
                 long long q;
-                if (exact && contiguous) q = qRow + 4 * px;
-                else if (exact) q = (qRow + 4 * px) % bytes;
-                else q = std::min<long long>(RepeatIndex((px + py * p) * 4, bytes), bytes - 4);  // never past the end
+                if (exact && contiguous)
+                    q = qRow + 4 * px;
+                else if (exact)
+                    q = (qRow + 4 * px) % bytes;
+                else
+                    q = std::min<long long>(RepeatIndex((px + py * p) * 4, bytes), bytes - 4);  // never past the end
                 put(pix, save, c, q);
                 if (++px == p) px = 0;
             }

@@ -80,11 +80,17 @@ ChannelRanges RangesOf(MatchTest test, Color32 s, Color32 paint, uint8_t t) {
     };
     for (int c = 0; c < 4; ++c) {
         switch (test) {
-            case MatchTest::ThresholdToSeed: set(0, c, seed[c], t), set(1, c, seed[c], t); break;
-            case MatchTest::EqualToSeed: set(0, c, seed[c], 0), set(1, c, seed[c], 0); break;
+            case MatchTest::ThresholdToSeed:
+                set(0, c, seed[c], t), set(1, c, seed[c], t);
+                break;
+            case MatchTest::EqualToSeed:
+                set(0, c, seed[c], 0), set(1, c, seed[c], 0);
+                break;
             case MatchTest::SeedOrPaintRgb:
-                if (c < 3) set(0, c, seed[c], 0), set(1, c, other[c], 0);
-                else set(0, c, 0, 255), set(1, c, 0, 255);
+                if (c < 3)
+                    set(0, c, seed[c], 0), set(1, c, other[c], 0);
+                else
+                    set(0, c, 0, 255), set(1, c, 0, 255);
                 r.two = true;
                 break;
             case MatchTest::ThresholdToSeedOrPaint:
@@ -105,8 +111,8 @@ public:
         : tested(tested), flags(flags), paintInto(paintInto), countFrom(countFrom), width(width) {
         for (int c = 0; c < 4; ++c)
             for (int v = 0; v < 256; ++v)
-                accept[c][v] = (v >= ranges.lo[0][c] && v <= ranges.hi[0][c]) ||
-                               (v >= ranges.lo[1][c] && v <= ranges.hi[1][c]);
+                accept[c][v] =
+                    (v >= ranges.lo[0][c] && v <= ranges.hi[0][c]) || (v >= ranges.lo[1][c] && v <= ranges.hi[1][c]);
         paintRgb = Word(paint.r, paint.g, paint.b, 0);
         keepAlpha = Word(0, 0, 0, 0xFF);
         rgbOnly = Word(0xFF, 0xFF, 0xFF, 0);
@@ -119,7 +125,9 @@ public:
 #endif
     }
 
-    bool Matches(const uint8_t* p) const { return accept[0][p[0]] & accept[1][p[1]] & accept[2][p[2]] & accept[3][p[3]]; }
+    bool Matches(const uint8_t* p) const {
+        return accept[0][p[0]] & accept[1][p[1]] & accept[2][p[2]] & accept[3][p[3]];
+    }
 
     void Run(int sx, int sy, int height) {
         const size_t row = size_t(sy) * size_t(width) * 4;
@@ -221,7 +229,8 @@ private:
         const size_t from = row + 4 * size_t(l), to = row + 4 * size_t(r) + 4;
         for (size_t i = from; i < to; i += 4) Store32(flags + i, flagWord);
         if (paintInto)
-            for (size_t i = from; i < to; i += 4) Store32(paintInto + i, (Load32(paintInto + i) & keepAlpha) | paintRgb);
+            for (size_t i = from; i < to; i += 4)
+                Store32(paintInto + i, (Load32(paintInto + i) & keepAlpha) | paintRgb);
         if (countFrom) {
             int n = 0;
             for (size_t i = from; i < to; i += 4) n += (Load32(countFrom + i) & rgbOnly) == paintRgb;
@@ -249,7 +258,9 @@ void Search(const ChannelRanges& ranges, const uint8_t* tested, uint8_t* flags, 
     SpanSearch<TwoRanges> search(ranges, tested, flags, paintInto, countFrom, paint, width);
     // The seed joins only through a matching neighbour (see the header); without one the
     // queue search ends with nothing joined.
-    auto matchesAt = [&](int nx, int ny) { return search.Matches(tested + (size_t(ny) * size_t(width) + size_t(nx)) * 4); };
+    auto matchesAt = [&](int nx, int ny) {
+        return search.Matches(tested + (size_t(ny) * size_t(width) + size_t(nx)) * 4);
+    };
     const bool neighbour = (y > 0 && matchesAt(x, y - 1)) || (x + 1 < width && matchesAt(x + 1, y)) ||
                            (x > 0 && matchesAt(x - 1, y)) || (y + 1 < height && matchesAt(x, y + 1));
     if (!neighbour) return;
@@ -263,8 +274,8 @@ void Search(const ChannelRanges& ranges, const uint8_t* tested, uint8_t* flags, 
 RegionResult RegionFill(const RegionVariant& variant, const RegionCanvas& canvas, std::vector<uint8_t>& lockMaskPixels,
                         int x, int y) {
     RegionResult result;
-    const ConstPixelBuffer tested = variant.tested == TestedBuffer::Pixels ? ConstPixelBuffer(canvas.pixels)
-                                                                           : canvas.maskPixels;
+    const ConstPixelBuffer tested =
+        variant.tested == TestedBuffer::Pixels ? ConstPixelBuffer(canvas.pixels) : canvas.maskPixels;
     if (tested.Empty()) return result;
     const bool needsPixels = variant.paint || variant.count;
     if (needsPixels && (canvas.pixels.Empty() || !SameSize(canvas.pixels, tested))) return result;
@@ -284,8 +295,8 @@ RegionResult RegionFill(const RegionVariant& variant, const RegionCanvas& canvas
         Search<true>(ranges, tested.data, lockMaskPixels.data(), paintInto, countFrom, canvas.paintColor, tested.width,
                      tested.height, x, y, result);
     else
-        Search<false>(ranges, tested.data, lockMaskPixels.data(), paintInto, countFrom, canvas.paintColor,
-                      tested.width, tested.height, x, y, result);
+        Search<false>(ranges, tested.data, lockMaskPixels.data(), paintInto, countFrom, canvas.paintColor, tested.width,
+                      tested.height, x, y, result);
     return result;
 }
 
@@ -302,8 +313,8 @@ std::optional<AreaPainted> AreaCount(const RegionCanvas& canvas, std::vector<uin
     AreaPainted event;
     event.fullArea = r.fullArea;
     event.filledArea = r.filledArea;
-    event.percentageFilled = r.fullArea == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                             : float(r.filledArea) / float(r.fullArea) * 100.0f;
+    event.percentageFilled =
+        r.fullArea == 0 ? std::numeric_limits<float>::quiet_NaN() : float(r.filledArea) / float(r.fullArea) * 100.0f;
     event.point = PixelToWorld(r.x, r.y, canvas.maskPixels.width, canvas.maskPixels.height, canvasSize);
     return event;
 }

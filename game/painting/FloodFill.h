@@ -92,8 +92,8 @@ struct RegionResult {
 //
 // Implemented as a span fill on 32-bit pixels with an explicit stack of row segments; the
 // flags double as its visited set because painted pixels may still pass the test.
-RegionResult RegionFill(const RegionVariant& variant, const RegionCanvas& canvas,
-                        std::vector<uint8_t>& lockMaskPixels, int x, int y);
+RegionResult RegionFill(const RegionVariant& variant, const RegionCanvas& canvas, std::vector<uint8_t>& lockMaskPixels,
+                        int x, int y);
 inline RegionResult RegionFill(RegionOperation operation, const RegionCanvas& canvas,
                                std::vector<uint8_t>& lockMaskPixels, int x, int y) {
     return RegionFill(VariantOf(operation), canvas, lockMaskPixels, x, y);

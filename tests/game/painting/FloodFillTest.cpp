@@ -3,6 +3,7 @@
 // seeds on the far edge, and the per-pixel helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -72,13 +73,13 @@ std::vector<uint8_t> ColouringPage(int w, int h) {
             const float px = x + 0.5f, py = y + 0.5f;
             if (!inEllipse(px, py, rx, ry)) continue;
             bool line = !inEllipse(px, py, rx - 3, ry - 3);
-            line |= std::abs(px - (cx - 0.2f * w)) < 1.5f && py > cy + 0.1f * h;                // stroke down from the top
-            line |= std::abs(py - (cy - 0.15f * h)) < 1.5f && px < cx - 0.1f * w;               // stroke in from the left
+            line |= std::abs(px - (cx - 0.2f * w)) < 1.5f && py > cy + 0.1f * h;   // stroke down from the top
+            line |= std::abs(py - (cy - 0.15f * h)) < 1.5f && px < cx - 0.1f * w;  // stroke in from the left
             const float arc = std::hypot(px - (cx + 0.15f * w), py - cy);
-            line |= ring(arc, 0.12f * w) && !(px > cx + 0.15f * w && py < cy);                  // open arc
-            const float t = ((px - (cx - 0.1f * w)) + (py - (cy + 0.25f * h))) / 2;              // free diagonal
+            line |= ring(arc, 0.12f * w) && !(px > cx + 0.15f * w && py < cy);       // open arc
+            const float t = ((px - (cx - 0.1f * w)) + (py - (cy + 0.25f * h))) / 2;  // free diagonal
             line |= std::abs((px - (cx - 0.1f * w)) - (py - (cy + 0.25f * h))) < 2.1f && t > 0 && t < 0.1f * w;
-            line |= ring(std::hypot(px - (cx + 0.2f * w), py - (cy - 0.2f * h)), 0.07f * w);   // closed ring
+            line |= ring(std::hypot(px - (cx + 0.2f * w), py - (cy - 0.2f * h)), 0.07f * w);  // closed ring
             Put(page, w, x, y, line ? grey : white);
         }
     return page;
@@ -221,7 +222,8 @@ TEST_P(PaintBucketTest, SquareEndsNearTheEdgeOfANonSquareCanvas) {
                 if (x == 0 && y == 0) continue;
                 const bool inside = x >= x0 && x < x0 + side && y >= y0 && y < y0 + side;
                 plain += !inside;
-                ASSERT_EQ(At(c.pixels, c.w, x, y), inside ? shaded : paint) << r.w << "x" << r.h << " " << x << "," << y;
+                ASSERT_EQ(At(c.pixels, c.w, x, y), inside ? shaded : paint)
+                    << r.w << "x" << r.h << " " << x << "," << y;
             }
         EXPECT_GT(plain, 0) << "the square leaves part of the canvas uncovered";
     }
@@ -259,8 +261,9 @@ TEST(PatternBucketTest, TilesByWidthAndWrapsTheBuffer) {
     struct Row {
         int patternPixels, x, y, wantPixel;
     } rows[] = {
-        {16, 5, 9, 1 + 1 * 4},      // (5, 9) -> pattern pixel (1, 1)
-        {16, 0, 0, 0}, {16, 11, 14, 3 + 2 * 4},
+        {16, 5, 9, 1 + 1 * 4},  // (5, 9) -> pattern pixel (1, 1)
+        {16, 0, 0, 0},
+        {16, 11, 14, 3 + 2 * 4},
         {12, 1, 3, (1 + 3 * 4) % 12},  // ((1 + 12) * 4) mod 48 = 4: the buffer wraps
         {12, 6, 11, (2 + 3 * 4) % 12},
     };
@@ -290,7 +293,8 @@ TEST(PatternBucketTest, WidePatternsFollowTheFloatRepeat) {
     std::vector<uint8_t> pattern(size_t(p) * 5 * 4);
     for (size_t i = 0; i < pattern.size(); i += 4) {
         const uint32_t n = uint32_t(i / 4);
-        pattern[i] = uint8_t(n), pattern[i + 1] = uint8_t(n >> 8), pattern[i + 2] = uint8_t(n >> 16), pattern[i + 3] = 255;
+        const uint8_t bytes[4]{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), 255};  // the pixel's own index
+        std::copy(bytes, bytes + 4, pattern.begin() + std::ptrdiff_t(i));
     }
     Canvas c(w, h);
     ASSERT_TRUE(PatternBucketPass(c.Layers(), pattern, p, 0, 0));
@@ -331,7 +335,7 @@ std::vector<uint8_t> Picture(const std::vector<std::string>& rows) {
         for (int x = 0; x < w; ++x) {
             const char ch = rows[size_t(h - 1 - y)][size_t(x)];
             Put(b, w, x, y,
-                ch == '#' ? Color32{0, 0, 0, 255}
+                ch == '#'   ? Color32{0, 0, 0, 255}
                 : ch == 'r' ? Color32{255, 0, 0, 255}
                 : ch == 'g' ? Color32{120, 120, 120, 255}
                             : Color32{255, 255, 255, 255});
@@ -523,9 +527,9 @@ TEST(AreaCountTest, EventArguments) {
         glm::vec3 point;
     } rows[] = {
         {3, 1, true, true, 10, 4, 40.0f, {(3 / 6.0f - 0.5f) * 12, (1 / 3.0f - 0.5f) * 3, 0}},
-        {3, 1, false, false, 0, 0, 0, {}},                                          // on touch start
+        {3, 1, false, false, 0, 0, 0, {}},                                                     // on touch start
         {6, 3, true, true, 10, 4, 40.0f, {(5 / 6.0f - 0.5f) * 12, (2 / 3.0f - 0.5f) * 3, 0}},  // u = v = 1
-        {1, 1, false, false, 0, 0, 0, {}},                                          // black seed refused
+        {1, 1, false, false, 0, 0, 0, {}},                                                     // black seed refused
         {0, 2, true, true, 3, 3, 100.0f, {-6, (2 / 3.0f - 0.5f) * 3, 0}},
     };
     for (const Row& row : rows) {
