@@ -160,7 +160,7 @@ void PaintRows(const BucketLayers& l, const Blend& blend, int x0, int y0, int gw
 class GradientSampler {
 public:
     GradientSampler(ConstPixelBuffer source, int side, int x0, int y0, int cx0, int cx1)
-        : source(source), x0(x0), y0(y0), cx0(cx0), width(cx1 - cx0) {
+        : source(source), y0(y0), cx0(cx0), width(cx1 - cx0) {
         using namespace engine;
         const detail::ScaleAxis cols = detail::BuildScaleAxis(source.width, side, TextureWrapMode::Mirror,
                                                               FilterMode::Bilinear, detail::kHorizontalBits);
@@ -203,7 +203,7 @@ private:
     int16_t* Slot(int s) { return scratch.data() + size_t(s) * 4 * size_t(width); }
 
     ConstPixelBuffer source;
-    int x0, y0, cx0, width;
+    int y0, cx0, width;
     engine::detail::ScaleAxis rows, window;
     std::vector<int32_t> packed;
     std::vector<int16_t> scratch;
