@@ -23,6 +23,7 @@ const char* Usage() {
            "  --data-dir DIR        the persistent data folder (default: the per-user folder)\n"
            "  --seed N              seed of the random source\n"
            "  --size WxH            screen size in pixels (default 1280x720)\n"
+           "  --paint CHARACTER     paint CHARACTER (a folder name under Characters/) straight away\n"
            "  --version, --help\n";
 }
 
@@ -59,6 +60,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
             const char* v = value("DIR");
             if (!v || !*v) return fail(a + " needs a path");
             (a == "--data-dir" ? o.dataDir : a == "--script" ? o.scriptFile : o.screenshotDir) = v;
+        } else if (a == "--paint") {
+            const char* v = value("CHARACTER");
+            if (!v || !*v) return fail("--paint needs a character name");
+            o.paintCharacter = v;
         } else if (a == "--size") {
             const char* v = value("WxH");
             std::string s = v ? v : "";

@@ -20,6 +20,7 @@ struct Options {
     std::string screenshotDir;        // --screenshots DIR
     std::optional<uint32_t> seed;     // --seed N
     glm::ivec2 size{1280, 720};       // --size WxH
+    std::string paintCharacter;       // --paint CHARACTER: straight into the painting scene
     bool help = false;
     bool version = false;
     // Not from the command line: scene tests look at the running game after every frame.

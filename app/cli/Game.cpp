@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/scenes/GameContext.h"
+#include "app/scenes/PaintingScene.h"
 #include "app/scenes/PlaceholderScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -20,12 +21,16 @@
 #include "engine/gfx/Texture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontRasterizer.h"
+#include "game/painting/PathUtil.h"
 
 namespace app {
 namespace {
 constexpr int kHeadlessFallbackFrames = 120;
 
-void RegisterScenes(engine::Engine& engine, GameContext& context) { RegisterPlaceholderScene(engine, context); }
+void RegisterScenes(engine::Engine& engine, GameContext& context) {
+    RegisterPlaceholderScene(engine, context);
+    RegisterPaintingScene(engine, context);
+}
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -107,10 +112,21 @@ int RunGame(const Options& options) {
         return true;
     });
     RegisterScenes(engine, context);
-    engine.Scenes().LoadNow(engine.Scenes().NameOfBuildIndex(0), engine::LoadSceneMode::Single);
+    int status = 0;
+    if (!options.paintCharacter.empty()) {
+        std::string error;
+        if (ChooseCharacterForPainting(engine, options.paintCharacter, &error)) {
+            engine.Scenes().LoadNow("Daubly Scene", engine::LoadSceneMode::Single);
+        } else {
+            std::fprintf(stderr, "sketchory: %s\n", error.c_str());
+            status = 2;
+        }
+    } else {
+        engine.Scenes().LoadNow(engine.Scenes().NameOfBuildIndex(0), engine::LoadSceneMode::Single);
+    }
 
     int ran = 0;
-    while (!frames || ran < *frames) {
+    while (status == 0 && (!frames || ran < *frames)) {
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());
         ++ran;
@@ -119,11 +135,12 @@ int RunGame(const Options& options) {
         if (headless && !frames && headless->ScriptFinished()) break;
     }
     engine.Shutdown();
+    Quillby::Sketchory::PathUtil::WaitForPendingWrites();  // drawings still being written are finished
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
     engine::AudioClip::SetDecoder(nullptr);
-    if (headless) std::printf("headless run finished after %d frames\n", ran);
-    return 0;
+    if (headless && status == 0) std::printf("headless run finished after %d frames\n", ran);
+    return status;
 }
 
 }  // namespace app
