@@ -198,7 +198,12 @@ int RunCharacterCommand(const std::vector<std::string>& args) {
     WriteFile(outDir / skeleton::kRigFile, RigFile(c).dump(1, ' ') + "\n");
 
     auto loaded = skeleton::LoadCharacter(outDir);
-    if (!loaded) Fail(c.file, "makes a template the skeleton runtime refuses: " + loaded.error);
+    if (!loaded) {
+        std::error_code ignored;
+        for (const char* f : {skeleton::kAtlasFile, skeleton::kSkeletonFile, skeleton::kRigFile}) std::filesystem::remove(outDir / f, ignored);
+        std::filesystem::remove(outDir / pageFile, ignored);
+        Fail(c.file, "makes a template the skeleton runtime refuses: " + loaded.error);
+    }
 
     WritePng(FitInto(ComposeSetupPose(c, images, 8), kThumbnailSide), outDir / "thumbnail.png");
     return 0;

@@ -1,0 +1,95 @@
+// Test-side readers of the asset tree.
+#include "tests/content/AssetTree.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Files.h"
+#include "engine/gfx/Png.h"
+
+namespace assettree {
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return nullptr;
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception&) {
+        return nullptr;
+    }
+}
+
+Image ReadImage(const fs::path& file) {
+    Image image;
+    auto bytes = engine::Files::ReadAll(file);
+    if (!bytes) return image;
+    engine::PngImage png = engine::DecodePng(*bytes, engine::RowOrder::TopDown);
+    if (!png.ok) return image;
+    image.width = png.width;
+    image.height = png.height;
+    image.pixels = std::move(png.pixels);
+    return image;
+}
+
+std::vector<Tile> Tiles() {
+    std::vector<Tile> out;
+    nlohmann::json pages = ReadJson(Root() / "Characters" / "pages.json");
+    if (!pages.is_object()) return out;
+    for (const auto& page : pages["pages"])
+        for (const auto& t : page["tiles"]) {
+            Tile tile;
+            tile.category = page.value("CategroyName", "");
+            tile.panelNumber = page.value("panelNumber", -1);
+            tile.characterIndex = t.value("characterIndex", 0);
+            tile.DrawingPath = t.value("DrawingPath", "");
+            tile.SpineObjPath = t.value("SpineObjPath", "");
+            tile.characterParts = t.value("characterParts", std::vector<std::string>{});
+            tile.thumbnail = t.value("thumbnail", "");
+            tile.nameClip = t.value("nameClip", "");
+            tile.nameText = t.value("nameText", "");
+            out.push_back(std::move(tile));
+        }
+    return out;
+}
+
+const std::vector<std::string>& Languages() {
+    static const std::vector<std::string> names = {"English", "French", "Italian", "Japanese", "Portoguese",
+                                                   "Spanish", "Russian", "Indonesian", "German"};
+    return names;
+}
+
+const std::vector<std::string>& Categories() {
+    static const std::vector<std::string> names = {"Insects", "Fantasy", "Pets",      "Sea_Animals", "Wild_Animals", "Farm_Animals",
+                                                   "Aliens",  "Toys",    "Transport", "Robots",      "Alphabets",    "Numbers"};
+    return names;
+}
+
+const std::vector<PaletteColour>& Palette() {
+    static const std::vector<PaletteColour> colours = {
+        {"Yellow", 255, 239, 64}, {"Red", 255, 0, 0},   {"Purple", 146, 70, 255}, {"Orange", 255, 148, 16}, {"Green", 71, 187, 14},
+        {"Black", 0, 0, 0},       {"Blue", 0, 0, 255},  {"Cyan", 0, 255, 255},    {"Pink", 231, 38, 239},   {"Brown", 199, 112, 20}};
+    return colours;
+}
+
+bool IsPlayableWav(const fs::path& file, double minSeconds) {
+    auto bytes = engine::Files::ReadAll(file);
+    if (!bytes || bytes->size() < 44) return false;
+    const uint8_t* p = bytes->data();
+    auto u16 = [&](size_t at) { return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
+    uint32_t rate = 0, channels = 0, bits = 0, format = 0;
+    for (size_t at = 12; at + 8 <= bytes->size();) {
+        const uint32_t size = u32(at + 4);
+        if (std::memcmp(p + at, "fmt ", 4) == 0 && size >= 16) {
+            format = u16(at + 8), channels = u16(at + 10), rate = u32(at + 12), bits = u16(at + 22);
+        } else if (std::memcmp(p + at, "data", 4) == 0) {
+            if (format != 1 || bits != 16 || channels == 0 || rate == 0 || at + 8 + size > bytes->size()) return false;
+            return double(size) / (channels * 2.0 * rate) >= minSeconds;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
+}
+
+}  // namespace assettree
