@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct Tile {
     std::string thumbnail, nameClip, nameText;
 };
 std::vector<Tile> Tiles();
+// Test rows print as the template's path instead of raw bytes.
+inline void PrintTo(const Tile& tile, std::ostream* os) { *os << tile.SpineObjPath; }
 
 const std::vector<std::string>& Languages();   // the nine stored language names
 const std::vector<std::string>& Categories();  // in category-number order

@@ -62,6 +62,8 @@ struct Broken {
     const char* problem;  // a phrase the one line must contain
 };
 
+void PrintTo(const Broken& row, std::ostream* os) { *os << row.name; }
+
 class BrokenDescription : public testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenDescription, FailsWithOneLineNamingFileAndProblem) {
