@@ -24,6 +24,7 @@ TEST(InterfaceAssets, EverySpriteTheGameLoadsDecodes) {
         "Backgrounds/Painting", "Backgrounds/Animation", "Splash/Frame00", "Splash/Frame11", "UI/Colors/Multi"};
     for (const char* tool : {"Brush", "Pencil", "Roller", "Bucket", "RainbowBucket", "Sticker", "Eraser"}) sprites.push_back(std::string("UI/Tools/") + tool);
     for (const auto& colour : Palette()) sprites.push_back(std::string("UI/Colors/") + colour.name);
+    for (const std::string& category : Categories()) sprites.push_back("UI/Categories/" + category);
     for (const std::string& sprite : sprites) {
         Image image = ReadImage(Root() / (sprite + ".png"));
         EXPECT_GT(image.width, 0) << sprite;
