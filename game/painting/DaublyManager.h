@@ -307,6 +307,10 @@ private:
 
     engine::ListenerId eventListener = 0, completeListener = 0;
     bool canvasGroupSearched = false;
+    // The initial paint layer as the background writer shares it; remade when ReadClearingImage
+    // has made a new one (the generation counts those).
+    std::shared_ptr<const Bytes> savedInitialLayer;
+    uint64_t initialLayerGeneration = 0, savedInitialLayerGeneration = 0;
 };
 
 }  // namespace Quillby::Sketchory

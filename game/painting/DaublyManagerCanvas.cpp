@@ -247,6 +247,7 @@ void DaublyManager::ReadClearingImage() {
     clearPixels.assign(bytes, 0);
     toSavePixels.assign(bytes, 0);
     toSaveClearPixels.assign(bytes, 0);
+    ++initialLayerGeneration;
 
     engine::Material* material = CanvasMaterial();
     TexturePtr image = material ? material->GetTexture(targetTexture) : nullptr;

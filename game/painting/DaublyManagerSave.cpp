@@ -2,18 +2,18 @@
 // ".png" snapshot, its pixels read back when the child revisits it, and the
 // save-and-evaluate routine that decides when the body part is done.
 //
-// A save copies the two buffers and builds the snapshot on the frame (three passes over
-// the canvas); the PNG encoding and both file writes run on the background writer on
-// those copies, with the same bytes a synchronous save would give. Readers of the files
+// A save copies the two buffers on the frame; the snapshot, its PNG encoding and both file
+// writes run on the background writer from those copies, with the same bytes a synchronous
+// save would give. Readers of the files
 // wait for their pending writes. A record that cannot be read, or whose arrays do not fit
 // the canvas, is reported with its path and leaves the canvas as cleared.
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/DrawingSaver.h"
-#include "game/painting/DrawingSnapshot.h"
 #include "game/painting/GameText.h"
 #include "game/painting/NrbfSaveData.h"
 #include "game/painting/PathUtil.h"
@@ -29,11 +29,19 @@ void DaublyManager::SaveGame() {
     save.recordFile = SavePath;
     save.width = texWidth;
     save.height = texHeight;
-    save.data.savedPixels = pixels;
-    save.data.savedPixelsOnlyDrawn =
-        std::vector<uint8_t>(toSavePixels.begin(), toSavePixels.begin() + ptrdiff_t(std::min(toSavePixels.size(), pixels.size())));
-    save.snapshot.resize(size_t(texWidth) * size_t(texHeight) * 4);
-    BuildDrawingSnapshot(toSavePixels, toSaveClearPixels, pixels, save.snapshot);
+    // Recycled buffers: a save on the frame costs copies, not fresh pages.
+    save.data.savedPixels = TakeDrawingBuffer(pixels.size());
+    std::memcpy(save.data.savedPixels->data(), pixels.data(), pixels.size());
+    const size_t drawn = std::min(toSavePixels.size(), pixels.size());
+    save.data.savedPixelsOnlyDrawn = TakeDrawingBuffer(drawn);
+    std::memcpy(save.data.savedPixelsOnlyDrawn->data(), toSavePixels.data(), drawn);
+    // The snapshot is built by the writer from these copies and the body part's initial
+    // paint layer, which changes only at set-up and is shared rather than copied.
+    if (!savedInitialLayer || savedInitialLayerGeneration != initialLayerGeneration) {
+        savedInitialLayer = std::make_shared<const Bytes>(toSaveClearPixels);
+        savedInitialLayerGeneration = initialLayerGeneration;
+    }
+    save.initialLayer = savedInitialLayer;
     // The snapshot sits beside the record under the same name.
     save.data.path = std::filesystem::path(SavePath).replace_extension(".png").string();
     save.data.targetCamPositionX = targetCamPosition.x;

@@ -18,18 +18,29 @@ namespace Quillby::Sketchory {
 struct DrawingSave {
     std::filesystem::path recordFile;  // SavePath: the ".dat" file
     SaveData data;                     // all fields but mtexture, which the write fills in
-    std::vector<uint8_t> snapshot;     // width x height RGBA pixels, rows bottom-up
+    // The snapshot (width x height RGBA pixels, rows bottom-up), or empty: then the write
+    // builds it from the record's two arrays and the initial paint layer below, off the frame.
+    std::vector<uint8_t> snapshot;
+    std::shared_ptr<const std::vector<uint8_t>> initialLayer;  // toSaveClearPixels of the canvas
     int width = 0, height = 0;
 };
 
-// Encodes the snapshot (top row first in the file), stores it as the record's mtexture,
+// Builds the snapshot when it is missing (DrawingSnapshot.h), encodes it (top row first in
+// the file), stores it as the record's mtexture,
 // logs "SAve Path: " + path, writes the ".png" at `data.path` and then the record.
 // False when a file could not be written (logged with its path).
 bool WriteDrawing(DrawingSave& save);
 
 // Queues WriteDrawing on the background writer. A save of the same body part that has not
-// started yet is replaced by this one.
+// started yet is replaced by this one. The save's three canvas-sized buffers go back to
+// the buffer pool when the write is done.
 void QueueDrawing(DrawingSave save);
+
+// A buffer of exactly `bytes` bytes whose content is unspecified (the caller overwrites all
+// of it): a recycled one when the pool has one of that size, so a save on the frame does
+// not pay for fresh pages. Thread-safe.
+std::vector<uint8_t> TakeDrawingBuffer(size_t bytes);
+void ReturnDrawingBuffer(std::vector<uint8_t> buffer);
 
 // The `texture` property of SaveData: stores `png` as mtexture, queues the same bytes for
 // the file `path` (PathUtil::SaveTexture) and logs "SAve Path: " + path.

@@ -7,6 +7,7 @@
 
 #include "PaintingWorld.h"
 #include "engine/gfx/Png.h"
+#include "game/painting/DrawingSaver.h"
 #include "game/painting/DrawingSnapshot.h"
 #include "game/painting/NrbfSaveData.h"
 
@@ -175,4 +176,28 @@ TEST(SaveLoadTest, FilesAreNamedAfterTheKeyAndFoundByKeyThenSlot) {
     EXPECT_EQ(w.rig->DrawingRecordPath(0), (w.DrawingFolder() / "torso.dat").string());
     std::filesystem::rename(w.DrawingFolder() / "torso.dat", w.DrawingFolder() / "body.dat");
     EXPECT_EQ(w.rig->DrawingRecordPath(0), (w.DrawingFolder() / "body.dat").string()) << "the slot's name as the fallback";
+}
+
+TEST(SaveLoadTest, BackgroundSaveGivesTheBytesOfASynchronousOne) {
+    PaintingWorld w("save-identical");
+    ASSERT_TRUE(w.Settle());
+    Stroke(w, 75, {10, 120, 230, 255});  // saved through the background writer
+    DaublyManager& p = *w.paint;
+    Quillby::Sketchory::DrawingSave save;
+    save.recordFile = w.dataDir / "sync.dat";
+    save.width = p.texWidth;
+    save.height = p.texHeight;
+    save.data.path = (w.DrawingFolder() / "body.png").string();  // the same path inside the record
+    save.data.savedPixels = p.pixels;
+    save.data.savedPixelsOnlyDrawn = p.toSavePixels;
+    save.snapshot.resize(p.pixels.size());
+    Quillby::Sketchory::BuildDrawingSnapshot(p.toSavePixels, p.toSaveClearPixels, p.pixels, save.snapshot);
+    save.data.targetCamPositionX = p.targetCamPosition.x;
+    save.data.targetCamPositionY = p.targetCamPosition.y;
+    save.data.targetCamPositionZ = p.targetCamPosition.z;
+    save.data.targetCamSize = p.targetCamSize;
+    const auto png = ReadBytes(w.DrawingFolder() / "body.png");
+    ASSERT_TRUE(Quillby::Sketchory::WriteDrawing(save));  // rewrites body.png with its own bytes
+    EXPECT_EQ(ReadBytes(w.dataDir / "sync.dat"), ReadBytes(w.DrawingFolder() / "body.dat"));
+    EXPECT_EQ(ReadBytes(w.DrawingFolder() / "body.png"), png);
 }
