@@ -1,3 +1,4 @@
+// The painting scene's contents, the character chosen from the command line, and the keys.
 #include "app/scenes/PaintingScene.h"
 
 #include <cmath>

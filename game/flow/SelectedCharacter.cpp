@@ -1,3 +1,5 @@
+// The chosen-character holder: registration, music, the category table and the body-part
+// pictures cut from the character's atlas.
 #include "game/flow/SelectedCharacter.h"
 
 #include <filesystem>
@@ -101,7 +103,11 @@ void SelectedCharacter::LoadTextures() {
     if (!images.empty() && images.back()) c->CharacterPresetPath += images.back()->name + ".dat";
     ServiceManager* services = ServiceManager::instance();
     std::error_code ec;
-    bool paintedBefore = !images.empty() && images.back() && std::filesystem::exists(c->CharacterPresetPath, ec);
+    // The marker is the last body part's record, named after its key; a file named after
+    // its slot counts as well (readers try the key first, then the slot).
+    bool paintedBefore = !images.empty() && images.back() &&
+                         (std::filesystem::exists(c->CharacterPresetPath, ec) ||
+                          std::filesystem::exists(c->DrawingRecordPath(NumberOfImages - 1), ec));
     if (paintedBefore && !(services && services->isNext)) OpenDrawOrAnimateCanvas();
     else StartRoutine(LoadDrawingScene());
 }

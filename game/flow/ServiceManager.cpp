@@ -1,3 +1,4 @@
+// The service object's find-or-create accessor.
 #include "game/flow/ServiceManager.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,5 @@
+// Stroke kernels: the disc walked row by row (the accepted columns of each row found once,
+// then written without a per-cell test), the clamped and clipped custom-brush stamp, the hue.
 #include "game/painting/BrushStamps.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// One body part's save: the buffer pool, the snapshot built when missing, the PNG, then the
+// two atomic file writes; queued saves hand their buffers back when written or replaced.
 #include "game/painting/DrawingSaver.h"
 
 #include <mutex>

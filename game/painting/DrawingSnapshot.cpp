@@ -1,3 +1,4 @@
+// The snapshot pass: one branch-free select per pixel over three buffers.
 #include "game/painting/DrawingSnapshot.h"
 
 #include <algorithm>

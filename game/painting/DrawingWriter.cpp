@@ -1,3 +1,4 @@
+// The writer's queue and its single worker thread; waiters are woken after every job.
 #include "game/painting/DrawingWriter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Shortest round-trip float text through std::to_chars.
 #include "game/painting/GameText.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// PathUtil on the background writer (writes) and engine::Files (reads, folders).
 #include "game/painting/PathUtil.h"
 
 #include <filesystem>

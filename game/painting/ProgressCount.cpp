@@ -1,3 +1,5 @@
+// The progress counts: a plain loop for any tail, SSE2 and AVX2 passes that count four or
+// eight pixels per step with lane counters (a comparison result of -1 is subtracted).
 #include "game/painting/ProgressCount.h"
 
 #include <algorithm>

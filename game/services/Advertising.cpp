@@ -1,3 +1,4 @@
+// Advertising requests, counted.
 #include "game/services/Advertising.h"
 
 #include "engine/core/Log.h"

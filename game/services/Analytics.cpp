@@ -1,3 +1,4 @@
+// Analytics events as JSON lines in the data folder.
 #include "game/services/Analytics.h"
 
 #include <fstream>

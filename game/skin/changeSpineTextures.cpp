@@ -1,3 +1,5 @@
+// The rig component: configuration from the rig data, setup-pose positions of the body parts,
+// and the painting-scene application of pictures as re-mapped copies in the working skin.
 #include "game/skin/changeSpineTextures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The voice player: one clip at a time on the object's own audio source.
 #include "game/ui/PlayAudio.h"
 
 #include "engine/core/Object.h"
