@@ -19,6 +19,7 @@
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
 #include "game/painting/BrushStamps.h"
+#include "game/painting/PaintManager.h"
 #include "game/skin/changeSpineTextures.h"
 #include "game/ui/PlayAudio.h"
 #include "skeleton/CharacterLoader.h"
@@ -205,6 +206,11 @@ void BuildPaintingScene(engine::Engine& e) {
     keys->rainbowButton->SetParent(keysObject, false);
 
     canvasObject->SetActive(true);
+
+    engine::Object* holder = e.CreateObject("PaintManager");
+    holder->SetActive(false);
+    holder->AddComponent<Quillby::Sketchory::PaintManager>()->DaublyManagerReference = paint;
+    holder->SetActive(true);
 }
 
 fs::path FindCharacter(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/Renderers.h"
 #include "game/flow/ServiceManager.h"
+#include "game/painting/PathUtil.h"
 #include "game/services/Advertising.h"
 #include "game/skin/changeSpineTextures.h"
 #include "skeleton/Attachment.h"
@@ -103,6 +104,7 @@ void SelectedCharacter::LoadTextures() {
     if (!images.empty() && images.back()) c->CharacterPresetPath += images.back()->name + ".dat";
     ServiceManager* services = ServiceManager::instance();
     std::error_code ec;
+    PathUtil::WaitForPendingWrite(c->CharacterPresetPath);
     // The marker is the last body part's record, named after its key; a file named after
     // its slot counts as well (readers try the key first, then the slot).
     bool paintedBefore = !images.empty() && images.back() &&

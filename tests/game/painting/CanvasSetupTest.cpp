@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PaintingWorld.h"
+#include "game/painting/PaintManager.h"
 #include "game/services/Advertising.h"
 
 using namespace paintingtest;
@@ -212,4 +213,19 @@ TEST(CanvasSetupTest, ToolsGridShowsOnlyOnTheFirstBodyPart) {
     w.paint->ShapeIndex = 1;
     w.paint->EnableToolsGrid();
     EXPECT_FALSE(grid->ActiveSelf()) << "not on a later body part";
+}
+
+TEST(CanvasSetupTest, PaintManagerHandsTheCanvasOn) {
+    PaintingWorld w("setup-paint-manager");
+    engine::LogCapture log;
+    const int interstitials = Quillby::Sketchory::Advertising::InterstitialRequests();
+    engine::Object* a = w.engine.CreateObject("Holder A");
+    a->SetActive(false);
+    a->AddComponent<Quillby::Sketchory::PaintManager>()->DaublyManagerReference = w.paint;
+    a->SetActive(true);
+    EXPECT_EQ(Quillby::Sketchory::PaintManager::mobilePaint, w.paint);
+    EXPECT_EQ(Quillby::Sketchory::Advertising::InterstitialRequests(), interstitials + 1);
+    w.engine.CreateObject("Holder B")->AddComponent<Quillby::Sketchory::PaintManager>();
+    EXPECT_TRUE(log.Contains("No MobilePaint assigned at Holder B"));
+    EXPECT_EQ(Quillby::Sketchory::PaintManager::mobilePaint, nullptr) << "stored also when missing";
 }
