@@ -3,6 +3,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/Game.h"
+#include "app/cli/ListCharacters.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", SKETCHORY_PRODUCT_NAME, SKETCHORY_VERSION);
         return 0;
     }
+    if (options->listCharacters) return app::ListCharacters(SKETCHORY_ASSET_DIR, stdout, stderr);
     return app::RunGame(*options);
 }

@@ -23,6 +23,7 @@ struct Options {
     std::string paintCharacter;       // --paint CHARACTER: straight into the painting scene
     bool help = false;
     bool version = false;
+    bool listCharacters = false;      // --list-characters
     // Not from the command line: scene tests look at the running game after every frame.
     std::function<void(engine::Engine&, int frame)> afterFrame;
 };
