@@ -246,10 +246,10 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::FlushDestroyed() {
-    // Queued entries may already be gone (a scene unload took them): check their tokens.
+    // Queued entries may already be gone (a scene unload took them): their Refs say so.
     for (int round = 0; round < 16 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++round) {
-        std::vector<Ref<Component>> comps(componentDestroyQueue.begin(), componentDestroyQueue.end());
-        std::vector<Ref<Object>> objs(destroyQueue.begin(), destroyQueue.end());
+        std::vector<Ref<Component>> comps = std::move(componentDestroyQueue);
+        std::vector<Ref<Object>> objs = std::move(destroyQueue);
         componentDestroyQueue.clear();
         destroyQueue.clear();
         for (auto& ref : comps) {

@@ -134,8 +134,9 @@ private:
     std::unique_ptr<SceneManager> scenes;
     std::vector<std::unique_ptr<Object>> templates;
     std::vector<Component*> registry;   // every attached component in scenes, creation order
-    std::vector<Object*> destroyQueue;
-    std::vector<Component*> componentDestroyQueue;
+    // Refs, not pointers: a scene unload may free a queued object before the queue is flushed.
+    std::vector<Ref<Object>> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
     struct System {
         SystemId id;
         FramePhase phase;

@@ -180,3 +180,16 @@ TEST_F(LifecycleTest, FindByTypeAndName) {
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 2u);
 }
+
+TEST_F(LifecycleTest, DestroyStillQueuedWhenTheSceneGoesIsSafe) {
+    engine.Scenes().Register("A", 0, [](Engine& e, Scene&) { e.CreateObject("a")->AddComponent<Recorder>("a"); });
+    engine.Scenes().LoadNow("A", LoadSceneMode::Single);
+    Object* a = engine.Find("a");
+    ASSERT_NE(a, nullptr);
+    engine.Destroy(a->GetComponent<Recorder>());  // queued for the end of the frame...
+    engine.Destroy(a);
+    engine.Scenes().LoadNow("A", LoadSceneMode::Single);  // ...but the scene goes first
+    engine.Tick(1 / 60.0);
+    engine.Shutdown();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:OnDestroy"), 2) << "the old and the new object, once each";
+}
