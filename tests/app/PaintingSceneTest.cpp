@@ -1,9 +1,11 @@
 // The painting scene run headless for a real character from the asset tree, as a child
 // would meet it through `sketchory --paint`: a bucket fill and a pencil stroke on its
 // first body part, chosen with the keys, then the saved record and snapshot checked
-// against what the canvas rules make of the body-part picture.
+// against what the canvas rules make of the body-part picture; and the screenshots of the
+// opening: where the first body part's drawing is framed, and the character fading in with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -44,13 +46,36 @@ Picture FirstBodyPart(const fs::path& folder) {
     auto attachment = skin->GetAttachment(data.FindSlotIndex(part.slot), part.key);
     return {skeleton::ToTexture(*attachment->region), part.key};
 }
+
+fs::path CharacterFolder() {
+    std::error_code ec;
+    for (const auto& category : fs::directory_iterator(fs::path(SKETCHORY_ASSET_DIR) / "Characters", ec))
+        if (fs::is_directory(category.path() / kCharacter)) return category.path() / kCharacter;
+    return {};
+}
+
+// A headless screenshot, row 0 at the bottom like the script's positions.
+struct Shot {
+    engine::PngImage png;
+    engine::Color32 At(int x, int y) const {
+        const uint8_t* p = png.pixels.data() + (size_t(y) * png.width + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // The body parts' line greys (#4c4c4c, #b3b3b3), as the canvas and the skeleton draw them.
+    bool Outline(int x, int y) const {
+        const engine::Color32 c = At(x, y);
+        return c.r == c.g && c.g == c.b && c.r < 200;
+    }
+};
+
+Shot ReadShot(const fs::path& file) {
+    auto bytes = engine::Files::ReadAll(file);
+    return {bytes ? engine::DecodePng(*bytes, engine::RowOrder::BottomUp) : engine::PngImage{}};
+}
 }  // namespace
 
 TEST(PaintingSceneTest, StrokeAndBucketFillOnARealBodyPartAreSaved) {
-    fs::path folder;
-    std::error_code ec;
-    for (const auto& category : fs::directory_iterator(fs::path(SKETCHORY_ASSET_DIR) / "Characters", ec))
-        if (fs::is_directory(category.path() / kCharacter)) folder = category.path() / kCharacter;
+    const fs::path folder = CharacterFolder();
     if (folder.empty()) GTEST_SKIP() << "the asset tree has no " << kCharacter;
     const Picture part = FirstBodyPart(folder);
     ASSERT_NE(part.texture, nullptr);
@@ -152,6 +177,80 @@ TEST(PaintingSceneTest, StrokeAndBucketFillOnARealBodyPartAreSaved) {
     EXPECT_EQ(d.targetCamPositionZ, -10.0f);
     // The size is the quad's measured half-extent rounded to 0.1: within one step of ours.
     EXPECT_NEAR(d.targetCamSize, size, 0.11f);
+}
+
+// What the child sees of the first body part: its drawing (not just its picture) framed as
+// the cameras promise, left of the screen centre, and the rest of the character fading in
+// with the canvas; body parts not reached yet stay blank.
+TEST(PaintingSceneTest, FirstBodyPartIsFramedAndTheCharacterFadesInWithIt) {
+    const fs::path folder = CharacterFolder();
+    if (folder.empty()) GTEST_SKIP() << "the asset tree has no " << kCharacter;
+    const Picture part = FirstBodyPart(folder);
+    ASSERT_NE(part.texture, nullptr);
+    const int w = part.texture->Width(), h = part.texture->Height();
+    const std::vector<engine::Color32> image = part.texture->GetPixels32();
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the drawing's ink box in the picture, y up
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image[size_t(y) * w + x].a != 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, 0);
+
+    fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "painting-framing";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Before the opening fade-in (5.1 s), then well after it.
+    std::ofstream(dir / "script.txt") << "wait 4s\nscreenshot before.png\nwait 2.5s\nscreenshot after.png\n";
+    app::Options o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    o.scriptFile = (dir / "script.txt").string();
+    o.screenshotDir = dir.string();
+    o.paintCharacter = kCharacter;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::RunGame(o), 0);
+    testing::internal::GetCapturedStdout();
+    const Shot before = ReadShot(dir / "before.png"), after = ReadShot(dir / "after.png");
+    ASSERT_TRUE(before.png.ok && after.png.ok);
+    ASSERT_EQ(after.png.width, 1280);
+    ASSERT_EQ(after.png.height, 720);
+
+    // The camera looks one unit right of the attachment at size max half-extent + 0.5; the
+    // quad is the picture at 100 pixels per unit centred on the attachment.
+    const float size = std::nearbyint((std::max(w, h) / 200.0f + 0.5f) * 10.0f) / 10.0f;
+    const float k = 360.0f / size;  // screen pixels per world unit
+    const float centreX = 640.0f - k, halfW = (x1 + 1 - x0) / 200.0f * k, halfH = (y1 + 1 - y0) / 200.0f * k;
+    EXPECT_LE(std::abs((x0 + x1 + 1) / 2.0f - w / 2.0f), 1.0f) << "the picture is cropped evenly around its drawing";
+    EXPECT_LE(std::abs((y0 + y1 + 1) / 2.0f - h / 2.0f), 1.0f) << "the picture is cropped evenly around its drawing";
+
+    // Where the outline shows. The character's duplicate legs hang below the body, so the
+    // body's left, right and top edges are its own.
+    int left = 1280, right = -1, top = -1;
+    for (int y = 0; y < 640; ++y)  // below the progress labels
+        for (int x = 0; x < 1280; ++x)
+            if (after.Outline(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::max(top, y);
+    ASSERT_GE(right, 0) << "the canvas faded in";
+    const float tolerance = 4.0f;
+    EXPECT_NEAR((left + right + 1) / 2.0f, centreX, tolerance) << "the body part's centre, left of the screen centre";
+    EXPECT_NEAR(right + 1 - left, 2 * halfW, tolerance);
+    EXPECT_NEAR(top + 1, 360.0f + halfH, tolerance) << "the body part's top: it is centred vertically";
+
+    // The rest of the character: its duplicate legs show below the canvas after the fade-in
+    // and nothing of it before; the head and antennae (not reached yet) stay blank.
+    const int canvasBottom = int(std::lround(360.0f - halfH)) - int(tolerance);
+    int legsAfter = 0, rightOfCanvas = 0, anythingBefore = 0;
+    const engine::Color32 background = after.At(1279, 300);
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            anythingBefore += before.Outline(x, y);
+            if (y < canvasBottom && x > left && x < right) legsAfter += after.Outline(x, y);
+            if (x > right + int(tolerance)) rightOfCanvas += after.At(x, y) != background;
+        }
+    EXPECT_EQ(anythingBefore, 0) << "the canvas and the character wait for the fade-in";
+    EXPECT_GT(legsAfter, 200) << "the character's legs below the canvas";
+    EXPECT_EQ(rightOfCanvas, 0) << "body parts not reached yet are blank";
 }
 
 TEST(PaintingSceneTest, UnknownCharacterStopsTheRun) {
