@@ -2,6 +2,8 @@
 // turns it into straight RGBA bytes.
 #include "content/tools/SvgRaster.h"
 
+#include <algorithm>
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -54,7 +56,38 @@ SvgBox SvgInkBox(std::string_view svg, const std::string& file) {
     GError* error = nullptr;
     if (!rsvg_handle_get_geometry_for_layer(h.get(), nullptr, &viewport, &ink, &logical, &error))
         Fail(file, "cannot be measured: " + TakeMessage(error));
-    return {ink.x, ink.y, ink.width, ink.height};
+    // librsvg's ink rectangle holds everything drawn but stretches to the document's origin
+    // for a path made only of straight segments, leaving parts with wide transparent
+    // margins. So render what it covers and keep only the pixels actually drawn.
+    const double x0 = std::floor(ink.x) - 1, y0 = std::floor(ink.y) - 1;
+    const int w = int(std::ceil(ink.x + ink.width) - x0) + 1, h2 = int(std::ceil(ink.y + ink.height) - y0) + 1;
+    if (!(ink.width > 0) || !(ink.height > 0) || w > 8192 || h2 > 8192) return {ink.x, ink.y, ink.width, ink.height};
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h2);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -x0, -y0);
+    bool ok = rsvg_handle_render_document(h.get(), cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!ok) {
+        cairo_surface_destroy(surface);
+        Fail(file, "failed to render: " + TakeMessage(error));
+    }
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int minX = w, minY = h2, maxX = -1, maxY = -1;
+    for (int y = 0; y < h2; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    }
+    cairo_surface_destroy(surface);
+    if (maxX < 0) return {};
+    return {x0 + minX, y0 + minY, double(maxX - minX + 1), double(maxY - minY + 1)};
 }
 
 RgbaImage RenderSvg(std::string_view svg, const std::string& file, int width, int height, bool crisp) {
