@@ -39,6 +39,27 @@ Handle Open(std::string_view svg, const std::string& file) {
     return Handle(h);
 }
 
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// Renders the document laid into `viewport` onto a width x height surface whose origin is
+// the document's point (x0, y0).
+Surface Render(RsvgHandle* h, const RsvgRectangle& viewport, int width, int height, double x0, double y0, bool crisp,
+               const std::string& file) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(surface.get());
+    if (crisp) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, -x0, -y0);
+    GError* error = nullptr;
+    bool ok = rsvg_handle_render_document(h, cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    if (!ok) Fail(file, "failed to render: " + TakeMessage(error));
+    return surface;
+}
+
 }  // namespace
 
 SvgSize SvgIntrinsicSize(std::string_view svg, const std::string& file) {
@@ -62,18 +83,9 @@ SvgBox SvgInkBox(std::string_view svg, const std::string& file) {
     const double x0 = std::floor(ink.x) - 1, y0 = std::floor(ink.y) - 1;
     const int w = int(std::ceil(ink.x + ink.width) - x0) + 1, h2 = int(std::ceil(ink.y + ink.height) - y0) + 1;
     if (!(ink.width > 0) || !(ink.height > 0) || w > 8192 || h2 > 8192) return {ink.x, ink.y, ink.width, ink.height};
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h2);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -x0, -y0);
-    bool ok = rsvg_handle_render_document(h.get(), cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (!ok) {
-        cairo_surface_destroy(surface);
-        Fail(file, "failed to render: " + TakeMessage(error));
-    }
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    Surface surface = Render(h.get(), viewport, w, h2, x0, y0, false, file);
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
     int minX = w, minY = h2, maxX = -1, maxY = -1;
     for (int y = 0; y < h2; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
@@ -85,7 +97,6 @@ SvgBox SvgInkBox(std::string_view svg, const std::string& file) {
                 maxY = std::max(maxY, y);
             }
     }
-    cairo_surface_destroy(surface);
     if (maxX < 0) return {};
     return {x0 + minX, y0 + minY, double(maxX - minX + 1), double(maxY - minY + 1)};
 }
@@ -98,21 +109,11 @@ RgbaImage RenderSvg(std::string_view svg, const std::string& file, int width, in
     if (crisp && !rsvg_handle_set_stylesheet(h.get(), reinterpret_cast<const guint8*>(kCrispStyle), sizeof(kCrispStyle) - 1, &error))
         Fail(file, "crisp style refused: " + TakeMessage(error));
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    if (crisp) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    RsvgRectangle viewport{0, 0, double(width), double(height)};
-    bool ok = rsvg_handle_render_document(h.get(), cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (!ok) {
-        cairo_surface_destroy(surface);
-        Fail(file, "failed to render: " + TakeMessage(error));
-    }
+    Surface surface = Render(h.get(), {0, 0, double(width), double(height)}, width, height, 0, 0, crisp, file);
 
     RgbaImage image(width, height);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
         uint8_t* out = image.At(0, y);
@@ -132,7 +133,6 @@ RgbaImage RenderSvg(std::string_view svg, const std::string& file, int width, in
             out[3] = uint8_t(a);
         }
     }
-    cairo_surface_destroy(surface);
     return image;
 }
 
