@@ -18,9 +18,10 @@
 namespace Quillby::Sketchory {
 
 namespace {
-RegionCanvas MakeRegionCanvas(std::vector<uint8_t>& pixels, const std::vector<uint8_t>& mask, int w, int h,
-                              engine::Color32 paint, uint8_t threshold, bool onBlack) {
-    return {PixelBuffer::Of(pixels, w, h), ConstPixelBuffer::Of(mask, w, h), paint, threshold, onBlack};
+// The region fills' view of the canvas: its buffers, paint colour and fill options.
+RegionCanvas RegionCanvasOf(DaublyManager& m) {
+    return {PixelBuffer::Of(m.pixels, m.texWidth, m.texHeight), ConstPixelBuffer::Of(m.maskPixels, m.texWidth, m.texHeight),
+            m.paintColor, m.paintThreshold, m.canDrawOnBlack};
 }
 }  // namespace
 
@@ -63,8 +64,7 @@ void DaublyManager::FloodFillMaskOnlyWithThreshold(int x, int y) {
 }
 
 void DaublyManager::RegionFillAndShow(int operation, int x, int y) {
-    RegionCanvas canvas =
-        MakeRegionCanvas(pixels, maskPixels, texWidth, texHeight, paintColor, paintThreshold, canDrawOnBlack);
+    RegionCanvas canvas = RegionCanvasOf(*this);
     const RegionResult r = RegionFill(RegionOperation(operation), canvas, lockMaskPixels, x, y);
     if (!r.started || r.fullArea == 0 || toSavePixels.size() != pixels.size()) return;
     for (size_t i = 0; i + 4 <= lockMaskPixels.size() && i + 4 <= toSavePixels.size(); i += 4)
@@ -107,27 +107,27 @@ void DaublyManager::CreateAreaLockMask(int x, int y) {
 }
 
 void DaublyManager::LockAreaFill(int x, int y) {
-    RegionCanvas c = MakeRegionCanvas(pixels, maskPixels, texWidth, texHeight, paintColor, paintThreshold, canDrawOnBlack);
+    RegionCanvas c = RegionCanvasOf(*this);
     RegionFill(RegionOperation::LockAreaFill, c, lockMaskPixels, x, y);
 }
 
 void DaublyManager::LockAreaFillMaskOnly(int x, int y) {
-    RegionCanvas c = MakeRegionCanvas(pixels, maskPixels, texWidth, texHeight, paintColor, paintThreshold, canDrawOnBlack);
+    RegionCanvas c = RegionCanvasOf(*this);
     RegionFill(RegionOperation::LockAreaFillMaskOnly, c, lockMaskPixels, x, y);
 }
 
 void DaublyManager::LockMaskFillWithThreshold(int x, int y) {
-    RegionCanvas c = MakeRegionCanvas(pixels, maskPixels, texWidth, texHeight, paintColor, paintThreshold, canDrawOnBlack);
+    RegionCanvas c = RegionCanvasOf(*this);
     RegionFill(RegionOperation::LockMaskFillWithThreshold, c, lockMaskPixels, x, y);
 }
 
 void DaublyManager::LockAreaFillWithThresholdMaskOnly(int x, int y) {
-    RegionCanvas c = MakeRegionCanvas(pixels, maskPixels, texWidth, texHeight, paintColor, paintThreshold, canDrawOnBlack);
+    RegionCanvas c = RegionCanvasOf(*this);
     RegionFill(RegionOperation::LockAreaFillWithThresholdMaskOnly, c, lockMaskPixels, x, y);
 }
 
 void DaublyManager::LockAreaFillWithThresholdMaskOnlyGetArea(int x, int y, bool getArea) {
-    RegionCanvas c = MakeRegionCanvas(pixels, maskPixels, texWidth, texHeight, paintColor, paintThreshold, canDrawOnBlack);
+    RegionCanvas c = RegionCanvasOf(*this);
     auto area = AreaCount(c, lockMaskPixels, x, y, getArea, CanvasRendererSize());
     if (!area || !getArea || AreaPaintedEvent.empty()) return;
     const auto subscribers = AreaPaintedEvent;  // a subscriber may change the list
