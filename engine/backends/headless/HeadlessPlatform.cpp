@@ -57,8 +57,6 @@ bool HeadlessPlatform::PumpEvents(Input& input) {
 }
 
 void HeadlessPlatform::Present(const DrawList& frame) {
-    last = frame;
-    ++presented;
     for (const std::string& name : pendingShots) TakeScreenshot(name, frame);
     pendingShots.clear();
 }

@@ -41,8 +41,6 @@ public:
     bool TakeScreenshot(const std::string& fileName, const DrawList& frame);
 
     bool ScriptFinished() const;
-    const DrawList& LastFrame() const { return last; }
-    int FramesPresented() const { return presented; }
 
 private:
     Options options;
@@ -52,8 +50,6 @@ private:
     bool quit = false;
     std::vector<std::string> pendingShots;
     std::optional<glm::vec2> releaseAt;  // a press lifts the pointer on the next frame
-    DrawList last;
-    int presented = 0;
     SoftwareRasterizer raster{1, 1};
 };
 
