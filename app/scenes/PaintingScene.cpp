@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
@@ -27,44 +28,11 @@
 namespace app {
 namespace fs = std::filesystem;
 using Quillby::Sketchory::DaublyManager;
-using TexturePtr = std::shared_ptr<engine::Texture>;
 
 namespace {
 constexpr int kCanvasLayer = 8;
 constexpr const char* kColourNames[] = {"Yellow", "Red", "Purple", "Orange", "Green",
                                         "Black",  "Blue", "Cyan", "Pink",   "Brown"};
-constexpr const char* kLanguage = "English";
-
-fs::path Assets() { return SKETCHORY_ASSET_DIR; }
-
-TexturePtr LoadPicture(const std::string& relative) {
-    auto bytes = engine::Files::ReadAll(Assets() / (relative + ".png"));
-    if (!bytes) return nullptr;
-    auto t = engine::Texture::Create(1, 1);
-    if (!t->LoadImage(*bytes)) return nullptr;
-    t->name = fs::path(relative).filename().string();
-    return t;
-}
-
-std::shared_ptr<engine::AudioClip> LoadClip(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return nullptr;
-    auto r = engine::AudioClip::Load(file);
-    return r.clip;
-}
-
-std::shared_ptr<engine::AudioClip> Voice(const std::string& clip) {
-    return LoadClip(Assets() / "Audio" / "Voices" / kLanguage / (clip + ".wav"));
-}
-
-// Drawn stand-ins for art the asset tree does not have (yet).
-TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)>& colour) {
-    auto t = engine::Texture::Create(side, side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) t->SetPixel32(x, y, colour((x + 0.5f) / side, (y + 0.5f) / side));
-    t->Apply();
-    return t;
-}
 
 TexturePtr RadialShading() {
     return Drawn(64, [](float u, float v) {
@@ -97,20 +65,6 @@ TexturePtr Star() {
         const float edge = 0.28f + 0.16f * std::cos(5 * a);
         return r < edge ? engine::Color32{255, 210, 40, 255} : engine::Color32{0, 0, 0, 0};
     });
-}
-
-template <class Fallback>
-TexturePtr PictureOr(const std::string& relative, Fallback fallback) {
-    TexturePtr t = LoadPicture(relative);
-    return t ? t : fallback();
-}
-
-std::vector<TexturePtr> Pictures(const char* folder, std::initializer_list<const char*> names, TexturePtr (*fallback)()) {
-    std::vector<TexturePtr> out;
-    for (const char* n : names)
-        if (TexturePtr t = LoadPicture(std::string(folder) + "/" + n)) out.push_back(t);
-    if (out.empty()) out.push_back(fallback());
-    return out;
 }
 
 void BuildPaintingScene(engine::Engine& e) {
@@ -173,7 +127,7 @@ void BuildPaintingScene(engine::Engine& e) {
     renderer->material = std::make_shared<engine::Material>(engine::ShadingMode::UnlitTexture, "CanvasMain");
     renderer->material->SetTexture("_MainTex", nullptr);
     auto* sound = canvasObject->AddComponent<engine::AudioSource>();
-    sound->SetClip(LoadClip(Assets() / "Audio" / "Effects" / "Painting.wav"));
+    sound->SetClip(Sound("Effects/Painting"));
     sound->SetLoop(true);
     auto* paint = canvasObject->AddComponent<DaublyManager>();
     paint->CurrentCam = camera;
@@ -247,7 +201,7 @@ bool ChooseCharacterForPainting(engine::Engine& e, const std::string& name, std:
         auto* music = holderObject->AddComponent<engine::AudioSource>();
         holder = holderObject->AddComponent<Quillby::Sketchory::SelectedCharacter>();
         holder->BgAudioSource = music;
-        holder->PaintingAudio = LoadClip(Assets() / "Audio" / "Music" / "Painting.wav");
+        holder->PaintingAudio = Sound("Music/Painting");
     }
     if (auto* old = holder->CurrentCharacter.Get()) e.Destroy(&old->GetObject());
 

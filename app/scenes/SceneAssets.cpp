@@ -1,0 +1,61 @@
+#include "app/scenes/SceneAssets.h"
+
+#include "engine/core/Files.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+std::string& Language() {
+    static std::string language = "English";
+    return language;
+}
+}  // namespace
+
+fs::path Assets() { return SKETCHORY_ASSET_DIR; }
+
+TexturePtr LoadPicture(const std::string& relative) {
+    auto bytes = engine::Files::ReadAll(Assets() / (relative + ".png"));
+    if (!bytes) return nullptr;
+    auto t = engine::Texture::Create(1, 1);
+    if (!t->LoadImage(*bytes)) return nullptr;
+    t->name = fs::path(relative).filename().string();
+    return t;
+}
+
+TexturePtr PictureOr(const std::string& relative, const std::function<TexturePtr()>& fallback) {
+    TexturePtr t = LoadPicture(relative);
+    return t ? t : fallback();
+}
+
+std::vector<TexturePtr> Pictures(const std::string& folder, std::initializer_list<const char*> names,
+                                 const std::function<TexturePtr()>& fallback) {
+    std::vector<TexturePtr> out;
+    for (const char* n : names)
+        if (TexturePtr t = LoadPicture(folder + "/" + n)) out.push_back(t);
+    if (out.empty()) out.push_back(fallback());
+    return out;
+}
+
+TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)>& colour) {
+    auto t = engine::Texture::Create(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) t->SetPixel32(x, y, colour((x + 0.5f) / side, (y + 0.5f) / side));
+    t->Apply();
+    return t;
+}
+
+ClipPtr LoadClip(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return nullptr;
+    return engine::AudioClip::Load(file).clip;
+}
+
+ClipPtr Sound(const std::string& relative) { return LoadClip(Assets() / "Audio" / (relative + ".wav")); }
+
+ClipPtr Voice(const std::string& clip) { return LoadClip(Assets() / "Audio" / "Voices" / Language() / (clip + ".wav")); }
+
+const std::string& VoiceLanguage() { return Language(); }
+void SetVoiceLanguage(const std::string& language) { Language() = language; }
+
+}  // namespace app
