@@ -28,7 +28,9 @@ namespace {
 class RigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "rig";
+        // One folder per test: the test runner runs them in parallel.
+        dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "rig" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         engine::EngineConfig c;
         c.dataFolder = dir;
