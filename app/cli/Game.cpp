@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/scenes/GameContext.h"
+#include "app/scenes/OutsideServicesSetup.h"
+#include "app/scenes/OverlayScene.h"
 #include "app/scenes/PaintingScene.h"
 #include "app/scenes/PlaceholderScene.h"
 #include "engine/audio/AudioClip.h"
@@ -30,6 +32,7 @@ constexpr int kHeadlessFallbackFrames = 120;
 void RegisterScenes(engine::Engine& engine, GameContext& context) {
     RegisterPlaceholderScene(engine, context);
     RegisterPaintingScene(engine, context);
+    RegisterOverlayScene(engine, context);
 }
 }  // namespace
 
@@ -62,6 +65,7 @@ int RunGame(const Options& options) {
         ho.screenshotDir = options.screenshotDir;
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
+        headless->locales = options.headlessLocales;
         platform = std::move(h);
     }
 
@@ -112,6 +116,7 @@ int RunGame(const Options& options) {
         return true;
     });
     RegisterScenes(engine, context);
+    SetUpOutsideServices(engine, *platform, options.openUrl);
     int status = 0;
     if (!options.paintCharacter.empty()) {
         std::string error;

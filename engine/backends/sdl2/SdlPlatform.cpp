@@ -1,5 +1,7 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 
+#include "engine/backends/sdl2/SdlRumbler.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -125,6 +127,7 @@ void SdlPlatform::State::Evict() {
 }
 
 SdlPlatform::~SdlPlatform() {
+    rumbler.reset();
     if (!state) return;
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
