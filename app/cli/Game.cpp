@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/cli/FrameStats.h"
 #include "app/scenes/GameContext.h"
 #include "app/scenes/OutsideServicesSetup.h"
 #include "app/scenes/OverlayScene.h"
 #include "app/scenes/PaintingScene.h"
 #include "app/scenes/PlaceholderScene.h"
+#include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/headless/HeadlessAudio.h"
@@ -33,6 +35,15 @@ void RegisterScenes(engine::Engine& engine, GameContext& context) {
     RegisterPlaceholderScene(engine, context);
     RegisterPaintingScene(engine, context);
     RegisterOverlayScene(engine, context);
+}
+
+const char* PointerState(const engine::Input& input) {
+    return input.PointerDown() ? "down" : input.PointerUp() ? "up" : input.PointerHeld() ? "held" : "-";
+}
+
+std::string ActiveSceneName(engine::Engine& engine) {
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    return scene ? scene->Name() : std::string();
 }
 }  // namespace
 
@@ -69,6 +80,16 @@ int RunGame(const Options& options) {
         platform = std::move(h);
     }
 
+    std::unique_ptr<FrameStats> stats;
+    if (!options.statsFile.empty()) {
+        std::string error;
+        stats = FrameStats::Open(options.statsFile, &error);
+        if (!stats) {
+            std::fprintf(stderr, "sketchory: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     config.dataFolder = options.dataDir.empty() ? engine::SdlPlatform::PreferencePath("Quillby", "Sketchory")
                                                 : options.dataDir;
@@ -85,7 +106,7 @@ int RunGame(const Options& options) {
     engine::AudioSystem audio(engine, std::move(audioDevice));  // goes before the engine
     // One font for every language; a missing file is reported once and the game runs on
     // without text.
-    engine::SetFontRasterizer(engine::SdlFont::Open(SKETCHORY_FONT_FILE));
+    engine::SetFontRasterizer(engine::SdlFont::Open(FontFile().string()));
     if (headless)
         headless->locate = [&engine](const std::string& name) { return engine::LocateInterfaceElement(engine, name); };
 
@@ -99,9 +120,12 @@ int RunGame(const Options& options) {
     updateScreen();
     engine.AddSystem(engine::FramePhase::EarlyUpdate, updateScreen);
     engine.AddSystem(engine::FramePhase::Render, [&] {
+        auto start = FrameStats::Clock::now();
         frame.Clear();
         engine::RenderSystem::BuildFrame(engine, frame);
+        auto built = FrameStats::Clock::now();
         platform->Present(frame);
+        if (stats) stats->Rendered(built - start, FrameStats::Clock::now() - built);
     });
     // Reading the screen renders the frame just shown in software: the same pixels in a
     // window and headless, and no read-back from the GPU.
@@ -132,14 +156,17 @@ int RunGame(const Options& options) {
 
     int ran = 0;
     while (status == 0 && (!frames || ran < *frames)) {
+        if (stats) stats->BeginFrame();
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());
         ++ran;
+        if (stats) stats->EndFrame(PointerState(engine.GetInput()), ActiveSceneName(engine));
         if (options.afterFrame) options.afterFrame(engine, ran);
         if (engine.QuitRequested()) break;
         if (headless && !frames && headless->ScriptFinished()) break;
     }
     engine.Shutdown();
+    stats.reset();  // the summary, before anything else is printed
     Quillby::Sketchory::PathUtil::WaitForPendingWrites();  // drawings still being written are finished
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
