@@ -67,8 +67,10 @@ public:
         return out;
     }
     void OnlyKeys(std::initializer_list<const char*> keys) const {
-        for (const auto& [key, value] : j.items())
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();  // a plain name: lambdas may not capture structured bindings in C++20
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) Problem("has unknown key \"" + key + "\"");
+        }
     }
     [[noreturn]] void Problem(const std::string& what) const { Fail(file, where.empty() ? what : where + " " + what); }
 
