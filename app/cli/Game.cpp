@@ -60,6 +60,7 @@ int RunGame(const Options& options) {
             frames = kHeadlessFallbackFrames;
         }
         ho.screenshotDir = options.screenshotDir;
+        ho.renderEveryFrame = options.renderEveryFrame;
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
         platform = std::move(h);
