@@ -26,6 +26,7 @@ const char* Usage() {
            "  --render-every-frame  headless: draw every frame in software, not only screenshots\n"
            "  --list-characters     one line per character: category, index in category, name, body parts\n"
            "  --paint CHARACTER     paint CHARACTER (a folder name under Characters/) straight away\n"
+           "  --stats FILE          per frame: milliseconds of update, render and present; a summary at exit\n"
            "  --version, --help\n";
 }
 
@@ -58,10 +59,13 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
             uint32_t n = 0;
             if (!v || !ParseInt(v, n)) return fail("--seed needs a whole number");
             o.seed = n;
-        } else if (a == "--data-dir" || a == "--script" || a == "--screenshots") {
+        } else if (a == "--data-dir" || a == "--script" || a == "--screenshots" || a == "--stats") {
             const char* v = value("DIR");
             if (!v || !*v) return fail(a + " needs a path");
-            (a == "--data-dir" ? o.dataDir : a == "--script" ? o.scriptFile : o.screenshotDir) = v;
+            (a == "--data-dir"  ? o.dataDir
+             : a == "--script"  ? o.scriptFile
+             : a == "--stats"   ? o.statsFile
+                                : o.screenshotDir) = v;
         } else if (a == "--render-every-frame") {
             o.renderEveryFrame = true;
         } else if (a == "--list-characters") {

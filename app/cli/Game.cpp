@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/cli/FrameStats.h"
 #include "app/scenes/GameContext.h"
 #include "app/scenes/PaintingScene.h"
 #include "app/scenes/PlaceholderScene.h"
+#include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/headless/HeadlessAudio.h"
@@ -30,6 +32,15 @@ constexpr int kHeadlessFallbackFrames = 120;
 void RegisterScenes(engine::Engine& engine, GameContext& context) {
     RegisterPlaceholderScene(engine, context);
     RegisterPaintingScene(engine, context);
+}
+
+const char* PointerState(const engine::Input& input) {
+    return input.PointerDown() ? "down" : input.PointerUp() ? "up" : input.PointerHeld() ? "held" : "-";
+}
+
+std::string ActiveSceneName(engine::Engine& engine) {
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    return scene ? scene->Name() : std::string();
 }
 }  // namespace
 
@@ -60,10 +71,21 @@ int RunGame(const Options& options) {
             frames = kHeadlessFallbackFrames;
         }
         ho.screenshotDir = options.screenshotDir;
-        ho.renderEveryFrame = options.renderEveryFrame;
+        // Frame statistics without drawing would flatter every frame.
+        ho.renderEveryFrame = options.renderEveryFrame || !options.statsFile.empty();
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
         platform = std::move(h);
+    }
+
+    std::unique_ptr<FrameStats> stats;
+    if (!options.statsFile.empty()) {
+        std::string error;
+        stats = FrameStats::Open(options.statsFile, &error);
+        if (!stats) {
+            std::fprintf(stderr, "sketchory: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     engine::EngineConfig config;
@@ -82,7 +104,7 @@ int RunGame(const Options& options) {
     engine::AudioSystem audio(engine, std::move(audioDevice));  // goes before the engine
     // One font for every language; a missing file is reported once and the game runs on
     // without text.
-    engine::SetFontRasterizer(engine::SdlFont::Open(SKETCHORY_FONT_FILE));
+    engine::SetFontRasterizer(engine::SdlFont::Open(FontFile().string()));
     if (headless)
         headless->locate = [&engine](const std::string& name) { return engine::LocateInterfaceElement(engine, name); };
 
@@ -96,9 +118,12 @@ int RunGame(const Options& options) {
     updateScreen();
     engine.AddSystem(engine::FramePhase::EarlyUpdate, updateScreen);
     engine.AddSystem(engine::FramePhase::Render, [&] {
+        auto start = FrameStats::Clock::now();
         frame.Clear();
         engine::RenderSystem::BuildFrame(engine, frame);
+        auto built = FrameStats::Clock::now();
         platform->Present(frame);
+        if (stats) stats->Rendered(built - start, FrameStats::Clock::now() - built);
     });
     // Reading the screen renders the frame just shown in software: the same pixels in a
     // window and headless, and no read-back from the GPU.
@@ -128,14 +153,17 @@ int RunGame(const Options& options) {
 
     int ran = 0;
     while (status == 0 && (!frames || ran < *frames)) {
+        if (stats) stats->BeginFrame();
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());
         ++ran;
+        if (stats) stats->EndFrame(PointerState(engine.GetInput()), ActiveSceneName(engine));
         if (options.afterFrame) options.afterFrame(engine, ran);
         if (engine.QuitRequested()) break;
         if (headless && !frames && headless->ScriptFinished()) break;
     }
     engine.Shutdown();
+    stats.reset();  // the summary, before anything else is printed
     Quillby::Sketchory::PathUtil::WaitForPendingWrites();  // drawings still being written are finished
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction

@@ -19,8 +19,12 @@ namespace app {
 using TexturePtr = std::shared_ptr<engine::Texture>;
 using ClipPtr = std::shared_ptr<engine::AudioClip>;
 
-// The asset tree's root folder.
+// The asset tree's root folder, found beside the running executable: the build tree's
+// assets/ folder one level above the program, or the installed share/sketchory/assets.
 std::filesystem::path Assets();
+// The font file for every language: the asset tree's Fonts/ copy when it has one, else
+// the system font the game was configured with.
+std::filesystem::path FontFile();
 
 // "UI/tick" -> the texture of <assets>/UI/tick.png, named "tick"; null when missing or unreadable.
 TexturePtr LoadPicture(const std::string& relative);
@@ -32,11 +36,13 @@ std::vector<TexturePtr> Pictures(const std::string& folder, std::initializer_lis
 // A side x side texture whose pixels `colour` gives from texture coordinates (pixel centres).
 TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)>& colour);
 
-// A clip from a file; null when the file is missing or cannot be decoded.
+// A clip from a file, decoded whole right away (load clips at scene set-up, never on the
+// frame they play); null when the file is missing or cannot be decoded.
 ClipPtr LoadClip(const std::filesystem::path& file);
-// An effect or music clip: "Effects/Click" -> <assets>/Audio/Effects/Click.wav.
+// An effect or music clip: "Music/Painting" -> <assets>/Audio/Music/Painting.ogg, or the
+// .wav of that name (effects): "Effects/Click" -> <assets>/Audio/Effects/Click.wav.
 ClipPtr Sound(const std::string& relative);
-// A spoken clip in the voice language: "Colors/Red" -> <assets>/Audio/Voices/<language>/Colors/Red.wav.
+// A spoken clip in the voice language: "Colors/Red" -> <assets>/Audio/Voices/<language>/Colors/Red.ogg.
 ClipPtr Voice(const std::string& clip);
 // The language voices are spoken in (a folder name of Audio/Voices); "English" at first.
 const std::string& VoiceLanguage();

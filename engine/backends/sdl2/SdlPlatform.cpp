@@ -170,6 +170,14 @@ std::string SdlPlatform::PreferencePath(const std::string& organisation, const s
     return out;
 }
 
+std::string SdlPlatform::BasePath() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::string out = path;
+    SDL_free(path);
+    return out;
+}
+
 glm::ivec2 SdlPlatform::ScreenSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(state->renderer, &w, &h);
