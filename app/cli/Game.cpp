@@ -18,6 +18,7 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopSignals.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Texture.h"
@@ -28,6 +29,8 @@
 namespace app {
 namespace {
 constexpr int kHeadlessFallbackFrames = 120;
+// Headless runs without --seed use this seed, so that they are reproducible.
+constexpr uint32_t kHeadlessDefaultSeed = 1;
 
 void RegisterScenes(engine::Engine& engine, GameContext& context) {
     RegisterPlaceholderScene(engine, context);
@@ -92,7 +95,7 @@ int RunGame(const Options& options) {
     config.dataFolder = options.dataDir.empty() ? engine::SdlPlatform::PreferencePath("Quillby", "Sketchory")
                                                 : options.dataDir;
     if (config.dataFolder.empty()) engine::Log::Error("no per-user data folder available; nothing will be kept");
-    config.randomSeed = options.seed.value_or(0);
+    config.randomSeed = options.seed.value_or(headless ? kHeadlessDefaultSeed : 0);  // 0: the clock
     config.productName = SKETCHORY_PRODUCT_NAME;
     config.version = SKETCHORY_VERSION;
     engine::Engine engine(config);
@@ -151,8 +154,12 @@ int RunGame(const Options& options) {
         engine.Scenes().LoadNow(engine.Scenes().NameOfBuildIndex(0), engine::LoadSceneMode::Single);
     }
 
+    // Ctrl-C or SIGTERM ends the loop like a closed window: pending drawings are finished.
+    engine::StopSignals::Install();
+    platform->whenSuspending = [] { Quillby::Sketchory::PathUtil::WaitForPendingWrites(); };
     int ran = 0;
     while (status == 0 && (!frames || ran < *frames)) {
+        if (engine::StopSignals::Requested()) break;
         if (stats) stats->BeginFrame();
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());
@@ -165,6 +172,9 @@ int RunGame(const Options& options) {
     engine.Shutdown();
     stats.reset();  // the summary, before anything else is printed
     Quillby::Sketchory::PathUtil::WaitForPendingWrites();  // drawings still being written are finished
+    platform->whenSuspending = nullptr;
+    if (engine::StopSignals::Requested())
+        std::printf("stopped by signal %d after %d frames; pending drawings written\n", engine::StopSignals::Which(), ran);
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
     engine::AudioClip::SetDecoder(nullptr);

@@ -25,6 +25,18 @@ struct GpuTexture {
 };
 }  // namespace
 
+namespace {
+// The system's background and terminating events must be answered before SDL_PollEvent
+// would deliver them (the process may be frozen by then), so they are watched as pushed.
+int WatchSuspend(void* userdata, SDL_Event* e) {
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND || e->type == SDL_APP_TERMINATING) {
+        auto* platform = static_cast<SdlPlatform*>(userdata);
+        if (platform->whenSuspending) platform->whenSuspending();
+    }
+    return 1;
+}
+}  // namespace
+
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -92,6 +104,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::string& title, glm::iv
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info(std::string("window open, renderer ") + info.name);
+    SDL_AddEventWatch(WatchSuspend, p.get());
     return p;
 }
 
@@ -156,6 +169,7 @@ void SdlPlatform::State::Evict() {
 
 SdlPlatform::~SdlPlatform() {
     if (!state) return;
+    SDL_DelEventWatch(WatchSuspend, this);
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->window) SDL_DestroyWindow(state->window);
