@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "app/cli/FrameStats.h"
+#include "app/scenes/AnimationScene.h"
+#include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/GameContext.h"
 #include "app/scenes/PaintingScene.h"
-#include "app/scenes/PlaceholderScene.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/SelectionScene.h"
+#include "app/scenes/StartupScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/headless/HeadlessAudio.h"
@@ -32,9 +35,11 @@ constexpr int kHeadlessFallbackFrames = 120;
 // Headless runs without --seed use this seed, so that they are reproducible.
 constexpr uint32_t kHeadlessDefaultSeed = 1;
 
-void RegisterScenes(engine::Engine& engine, GameContext& context) {
-    RegisterPlaceholderScene(engine, context);
+void RegisterScenes(engine::Engine& engine, GameContext& context, const Options& options) {
+    RegisterStartupScene(engine, context, {options.quiet});
+    RegisterSelectionScene(engine, context);
     RegisterPaintingScene(engine, context);
+    RegisterAnimationScene(engine, context);
 }
 
 const char* PointerState(const engine::Input& input) {
@@ -138,7 +143,8 @@ int RunGame(const Options& options) {
         out.rgba = screenReader.Pixels();
         return true;
     });
-    RegisterScenes(engine, context);
+    RegisterScenes(engine, context, options);
+    InstallCharacterTemplates();
     int status = 0;
     if (!options.paintCharacter.empty()) {
         std::string error;
