@@ -7,6 +7,8 @@
 #include "app/scenes/AnimationScene.h"
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/GameContext.h"
+#include "app/scenes/OutsideServicesSetup.h"
+#include "app/scenes/OverlayScene.h"
 #include "app/scenes/PaintingScene.h"
 #include "app/scenes/SceneAssets.h"
 #include "app/scenes/SelectionScene.h"
@@ -40,6 +42,7 @@ void RegisterScenes(engine::Engine& engine, GameContext& context, const Options&
     RegisterSelectionScene(engine, context);
     RegisterPaintingScene(engine, context);
     RegisterAnimationScene(engine, context);
+    RegisterOverlayScene(engine, context);
 }
 
 const char* PointerState(const engine::Input& input) {
@@ -81,6 +84,7 @@ int RunGame(const Options& options) {
         ho.screenshotDir = options.screenshotDir;
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
+        headless->locales = options.headlessLocales;
         platform = std::move(h);
     }
 
@@ -145,11 +149,13 @@ int RunGame(const Options& options) {
     });
     RegisterScenes(engine, context, options);
     InstallCharacterTemplates();
+    SetUpOutsideServices(engine, *platform, options.openUrl);
     int status = 0;
     if (!options.paintCharacter.empty()) {
         std::string error;
         if (ChooseCharacterForPainting(engine, options.paintCharacter, &error)) {
             engine.Scenes().LoadNow("Daubly Scene", engine::LoadSceneMode::Single);
+            LoadOverlay(engine);
         } else {
             std::fprintf(stderr, "sketchory: %s\n", error.c_str());
             status = 2;

@@ -225,8 +225,8 @@ CharacterSource ReadCharacterSource(const std::filesystem::path& path, const std
 
     c.animations = r.Strings("animations");
     if (c.animations.empty()) c.animations = {"idle", "walk", "jump", "wave", "dance"};
-    if (c.animations.size() < 4 || c.animations[0] != "idle" || c.animations[1] != "walk")
-        r.Problem("\"animations\" must start with \"idle\" and \"walk\" and have at least four");
+    if (c.animations.size() < 5 || c.animations[0] != "idle" || c.animations[1] != "walk")
+        r.Problem("\"animations\" must start with \"idle\" and \"walk\" and have at least five");
     for (const std::string& a : c.animations) {
         if (!IsKnownAnimation(a)) r.Problem("\"animations\" names unknown animation \"" + a + "\"");
         if (std::count(c.animations.begin(), c.animations.end(), a) > 1) r.Problem("\"animations\" names \"" + a + "\" twice");

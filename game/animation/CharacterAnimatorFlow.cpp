@@ -12,6 +12,7 @@
 #include "game/flow/ServiceManager.h"
 #include "game/services/Advertising.h"
 #include "game/services/Analytics.h"
+#include "game/services/EventVocabulary.h"
 #include "game/skin/changeSpineTextures.h"
 #include "skeleton/Skeleton.h"
 #include "tween/Shortcuts.h"
@@ -68,9 +69,9 @@ void CharacterAnimator::CompletionRecord() {
     characterCompleted = total != 0 ? total + 1 : 1;
     prefs.SetInt("TotalCompleted", characterCompleted);
     percentCompleted = ShareText(characterCompleted, totalCharacter, Culture());
-    Analytics::LogEvent("Consumption" + PointRemover(percentCompleted));
-    Analytics::LogEvent("Consumption", {{"percentage", percentCompleted}});
-    Analytics::SetUserProperty("drawing_completed", std::to_string(characterCompleted));
+    Analytics::LogEvent(std::string(NameOf(EventName::Consumption)) + PointRemover(percentCompleted));
+    Analytics::LogEvent(EventName::Consumption, {{std::string(NameOf(EventKeys::percentage)), percentCompleted}});
+    Analytics::SetUserProperty(EventTexts::DrawingCompletedProperty, std::to_string(characterCompleted));
 }
 
 std::vector<glm::vec3> CharacterAnimator::NumeralLayout(int number, float characterY, float copyY) {
@@ -141,7 +142,7 @@ void CharacterAnimator::LoadNextChacter() {
         engine::Log::Info("$$ Current Drawing" + std::to_string(current));
         GetEngine().Prefs().SetInt("NextID", current);
         services->isNext = true;
-        Analytics::LogEvent("Home_button_tapped", {{"Placement", std::string("Animation")}});
+        Analytics::LogEvent(EventTexts::HomeButtonTapped, {{EventTexts::PlacementKey, std::string(EventTexts::AnimationPlacement)}});
         leaving = StartRoutine(LoadNewCharacter());
         return;
     }

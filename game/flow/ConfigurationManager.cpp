@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/services/Analytics.h"
+#include "game/services/EventVocabulary.h"
 #include "tween/To.h"
 
 namespace Quillby::Sketchory {
@@ -25,7 +26,7 @@ void ConfigurationManager::ApplyVariant(int id) {
     variantIndex = id;
     GetEngine().Prefs().SetString("ABTestID_ANDROID", std::to_string(id));
     if (id < 0 || id > 2) return;
-    tween::DelayedCall(3.0f, [id] { Analytics::SetUserProperty("config", kConfigLabels[id]); }, true).SetTarget(*this);
+    tween::DelayedCall(3.0f, [id] { Analytics::SetUserProperty(EventTexts::ConfigProperty, kConfigLabels[id]); }, true).SetTarget(*this);
 }
 
 void ConfigurationManager::ApplyStoredVariant() {

@@ -11,6 +11,7 @@
 #include "game/flow/ServiceManager.h"
 #include "game/services/Advertising.h"
 #include "game/services/Analytics.h"
+#include "game/services/EventVocabulary.h"
 #include "game/skin/changeSpineTextures.h"
 
 namespace Quillby::Sketchory {
@@ -33,8 +34,8 @@ void SelectedCharacter::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMod
         if (changeSpineTextures* c = CurrentCharacter.Get()) {
             if (services) services->SelectedPanel = CategoryName(c->CategroyName);
             Analytics::LogEvent("Start_" + c->CategroyName + "_" + c->CharacterIndexInCategroy);
-            Analytics::LogEvent("drawing_started",
-                                {{"drawing_name", c->CharacterIndexInCategroy}, {"category_name", c->CategroyName}});
+            Analytics::LogEvent(EventName::drawing_started, {{std::string(NameOf(EventKeys::drawing_name)), c->CharacterIndexInCategroy},
+                                                             {std::string(NameOf(EventKeys::category_name)), c->CategroyName}});
         }
     } else if (name == "Selection Scene") {
         PlayCharAudio(SelectionAudio, true, kMusicVolume);

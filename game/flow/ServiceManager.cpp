@@ -3,6 +3,7 @@
 #include "game/flow/ServiceManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/settings/Settings.h"
 #include "tween/To.h"
 
 namespace Quillby::Sketchory {
@@ -24,11 +25,15 @@ ReferenceManager* ServiceManager::referenceManager() {
     return references.Get();
 }
 
-void ServiceManager::OpenLoadingPanel() {}
+void ServiceManager::OpenLoadingPanel() {
+    if (Quillby::Core::Settings* s = settings.Get()) s->OpenLoadingPanel();
+}
 
-void ServiceManager::CloseLoadingPanel() {}
+void ServiceManager::CloseLoadingPanel() {
+    if (Quillby::Core::Settings* s = settings.Get()) s->CloseLoadingPanel();
+}
 
-bool ServiceManager::LoadingPanelWasOpened() const { return false; }
+bool ServiceManager::LoadingPanelWasOpened() const { return Quillby::Core::Settings::isLoading; }
 
 void ServiceManager::CloseLoadingPanelAfter(float seconds) {
     engine::Ref<ServiceManager> self(this);

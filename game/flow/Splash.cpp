@@ -9,6 +9,7 @@
 #include "game/flow/Constants.h"
 #include "game/flow/ServiceManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/EventVocabulary.h"
 
 namespace Quillby::Sketchory {
 
@@ -30,20 +31,20 @@ void Splash::CheckOver() {
 
     engine::Preferences& prefs = GetEngine().Prefs();
     if (prefs.GetInt("GameLaunchFirstTime", 0) == 0) {
-        Analytics::LogEvent("Launch_first_time");
+        Analytics::LogEvent(EventName::Launch_first_time);
         prefs.SetInt("GameLaunchFirstTime", 1);
         Constants::SetInstallDay(std::to_string(LocalDateStampNow()));
     }
     const CivilDate installed = CivilDateOf(Constants::InstallDay());
     const CivilDate today = CivilDateOf(std::to_string(LocalDateStampNow()));
-    Analytics::SetUserProperty("drawing_completed", std::to_string(prefs.GetInt("TotalCompleted", 0)));
-    Analytics::SetUserProperty("install_day", installed.dayOfYear);
-    Analytics::SetUserProperty("install_year", installed.year);
-    Analytics::SetUserProperty("days_after_install", int(today.days - installed.days));
+    Analytics::SetUserProperty(EventTexts::DrawingCompletedProperty, std::to_string(prefs.GetInt("TotalCompleted", 0)));
+    Analytics::SetUserProperty(EventTexts::InstallDayProperty, installed.dayOfYear);
+    Analytics::SetUserProperty(EventTexts::InstallYearProperty, installed.year);
+    Analytics::SetUserProperty(EventTexts::DaysAfterInstallProperty, int(today.days - installed.days));
     ServiceManager* services = ServiceManager::instance();
     ConfigurationManager* config = services ? services->configurationManager.Get() : nullptr;
-    Analytics::SetUserProperty("config", config ? config->CurrentVariant().configVersion : std::string());
-    Analytics::LogEvent("Session_start");
+    Analytics::SetUserProperty(EventTexts::ConfigProperty, config ? config->CurrentVariant().configVersion : std::string());
+    Analytics::LogEvent(EventName::Session_start);
 }
 
 }  // namespace Quillby::Sketchory

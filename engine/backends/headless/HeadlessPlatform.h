@@ -29,6 +29,8 @@ public:
     void Present(const DrawList& frame) override;
     glm::ivec2 ScreenSize() const override { return options.screenSize; }
     bool OpenURL(const std::string& url) override;  // logged, never opened
+    std::vector<std::string> PreferredLocales() const override { return locales; }
+    std::vector<std::string> locales;  // what PreferredLocales reports (none: the game's default)
     double FrameDelta() override { return options.step; }
 
     // Where an interface element named `name` is on screen (the app plugs the interface in).

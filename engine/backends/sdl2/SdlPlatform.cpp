@@ -1,5 +1,7 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 
+#include "engine/backends/sdl2/SdlRumbler.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -138,6 +140,7 @@ void SdlPlatform::State::Evict() {
 }
 
 SdlPlatform::~SdlPlatform() {
+    rumbler.reset();
     if (!state) return;
     SDL_DelEventWatch(WatchSuspend, this);
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);

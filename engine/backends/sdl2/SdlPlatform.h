@@ -3,8 +3,9 @@
 //   Implemented: [X] window, resize, high-DPI output size  [X] mouse (touch arrives as mouse)
 //                [X] keys  [X] textured, vertex-coloured geometry via SDL_RenderGeometry with
 //                the four blend modes  [X] texture uploads only when a texture changed
-//                [X] clip rectangles  [X] open URL  [X] preference path
+//                [X] clip rectangles  [X] open URL  [X] preference path  [X] preferred locales
 //                [X] the executable's folder
+//                [X] rumble on the first game controller or haptic device that has it (SdlOutside.cpp)
 //   Missing:     [ ] multi-touch (SDL turns the first finger into mouse events; one pointer is all we use)
 //   Audio is SdlAudio.h; text is SdlFont.h.
 #pragma once
@@ -30,12 +31,16 @@ public:
     void Present(const DrawList& frame) override;
     glm::ivec2 ScreenSize() const override;
     bool OpenURL(const std::string& url) override;
+    std::vector<std::string> PreferredLocales() const override;
+    bool Rumble(float strength, int milliseconds) override;
     double FrameDelta() override;
 
 private:
     SdlPlatform() = default;
     struct State;
     std::unique_ptr<State> state;
+    struct Rumbler;
+    std::unique_ptr<Rumbler> rumbler;  // opened on the first Rumble
 };
 
 }  // namespace engine
