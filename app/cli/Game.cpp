@@ -82,6 +82,8 @@ int RunGame(const Options& options) {
             frames = kHeadlessFallbackFrames;
         }
         ho.screenshotDir = options.screenshotDir;
+        // Frame statistics without drawing would flatter every frame.
+        ho.renderEveryFrame = options.renderEveryFrame || !options.statsFile.empty();
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
         headless->locales = options.headlessLocales;
