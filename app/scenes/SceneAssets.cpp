@@ -51,9 +51,14 @@ ClipPtr LoadClip(const fs::path& file) {
     return engine::AudioClip::Load(file).clip;
 }
 
-ClipPtr Sound(const std::string& relative) { return LoadClip(Assets() / "Audio" / (relative + ".wav")); }
+// Music is stored compressed, the tiny effects as plain WAV: whichever the tree holds.
+ClipPtr Sound(const std::string& relative) {
+    const fs::path stem = Assets() / "Audio" / relative;
+    if (ClipPtr compressed = LoadClip(stem.string() + ".ogg")) return compressed;
+    return LoadClip(stem.string() + ".wav");
+}
 
-ClipPtr Voice(const std::string& clip) { return LoadClip(Assets() / "Audio" / "Voices" / Language() / (clip + ".wav")); }
+ClipPtr Voice(const std::string& clip) { return LoadClip(Assets() / "Audio" / "Voices" / Language() / (clip + ".ogg")); }
 
 const std::string& VoiceLanguage() { return Language(); }
 void SetVoiceLanguage(const std::string& language) { Language() = language; }

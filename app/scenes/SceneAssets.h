@@ -32,11 +32,13 @@ std::vector<TexturePtr> Pictures(const std::string& folder, std::initializer_lis
 // A side x side texture whose pixels `colour` gives from texture coordinates (pixel centres).
 TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)>& colour);
 
-// A clip from a file; null when the file is missing or cannot be decoded.
+// A clip from a file, decoded whole right away (load clips at scene set-up, never on the
+// frame they play); null when the file is missing or cannot be decoded.
 ClipPtr LoadClip(const std::filesystem::path& file);
-// An effect or music clip: "Effects/Click" -> <assets>/Audio/Effects/Click.wav.
+// An effect or music clip: "Music/Painting" -> <assets>/Audio/Music/Painting.ogg, or the
+// .wav of that name (effects): "Effects/Click" -> <assets>/Audio/Effects/Click.wav.
 ClipPtr Sound(const std::string& relative);
-// A spoken clip in the voice language: "Colors/Red" -> <assets>/Audio/Voices/<language>/Colors/Red.wav.
+// A spoken clip in the voice language: "Colors/Red" -> <assets>/Audio/Voices/<language>/Colors/Red.ogg.
 ClipPtr Voice(const std::string& clip);
 // The language voices are spoken in (a folder name of Audio/Voices); "English" at first.
 const std::string& VoiceLanguage();

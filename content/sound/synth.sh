@@ -46,11 +46,11 @@ track() {
     rm -rf "$track_work"
 }
 
-# song <output.wav> <track.wav>...: mixes the tracks, adds a little room, and brings the
-# loudest peak to -5 dBFS; the tracks are removed.
+# song <output.ogg> <track.wav>...: mixes the tracks, adds a little room, and brings the
+# loudest peak to -5 dBFS; stored as Ogg Vorbis (quality 2); the tracks are removed.
 song() {
     song_out=$1
     shift
-    "$SOX" -R -q -m "$@" -r 22050 -c 1 -b 16 "$song_out" reverb 25 50 60 gain -n -5
+    "$SOX" -R -q -m "$@" -r 22050 -c 1 -C 2 "$song_out" reverb 25 50 60 gain -n -5
     rm -f "$@"
 }

@@ -1,6 +1,7 @@
 # Speaks every clip of one language's voice table (voices/<Language>.tsv) with espeak-ng
 # and evens them out with sox: silence trimmed at both ends, peak at -2 dBFS, a little
-# air before and after, 22050 Hz mono 16-bit WAV. Usage: voices.sh <table.tsv> <folder>
+# air before and after, 22050 Hz mono, stored as Ogg Vorbis (quality 0: speech needs no
+# more, and a clip stays a few kilobytes). Usage: voices.sh <table.tsv> <folder>
 # The table's "#voice <name>" line picks the espeak-ng voice, "#options ..." adds options.
 set -eu
 : "${ESPEAK:=espeak-ng}" "${SOX:=sox}"
@@ -17,7 +18,7 @@ grep -v '^#' "$table" | while IFS="$tab" read -r clip text; do
     raw="$out/$clip.speech.wav"
     # shellcheck disable=SC2086 # the options are words on purpose
     "$ESPEAK" -v "$voice" $options -w "$raw" "$text"
-    "$SOX" -R -q "$raw" -r 22050 -c 1 -b 16 "$out/$clip.wav" \
+    "$SOX" -R -q "$raw" -r 22050 -c 1 -C 0 "$out/$clip.ogg" \
         silence 1 0.02 0.3% reverse silence 1 0.02 0.3% reverse gain -n -2 pad 0.05 0.15
     rm -f "$raw"
 done

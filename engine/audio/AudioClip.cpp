@@ -1,11 +1,12 @@
 // Clip loading: reads the file, hands the bytes to the installed decoder (or the built-in
-// WAV reader) and turns any failure into one log line and an AudioClipLoad reason.
+// WAV and Ogg Vorbis readers) and turns any failure into one log line and an AudioClipLoad reason.
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
 #include <mutex>
 #include <system_error>
 
+#include "engine/audio/OggVorbisReader.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,7 @@ AudioClipLoad Decode(std::span<const uint8_t> bytes, std::string name, const std
     if (decoder) {
         decoded = decoder->Decode(bytes, &failure);
     } else if (LooksLikeOgg(bytes)) {
-        failure = {AudioLoadError::Unsupported, "OGG needs a decoder and none is installed"};
+        decoded = ReadOggVorbis(bytes, &failure);
     } else {
         decoded = ReadWav(bytes, &failure);
     }

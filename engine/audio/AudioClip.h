@@ -1,6 +1,6 @@
 // A sound clip: name, rate, channels, length and its decoded PCM, shared by every source
 // that plays it. Loading goes through the installed AudioDecoder (SDL2_mixer in a window)
-// or, when none is installed, the built-in WAV reader. Not a stream and not a player:
+// or, when none is installed, the built-in WAV and Ogg Vorbis readers. Not a stream and not a player:
 // AudioSource plays clips, an AudioDevice makes them heard.
 //
 //   AudioClipLoad r = AudioClip::Load(assets / "Voices/red.wav");
@@ -39,10 +39,10 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(std::string name, int frequency, int channels,
                                                   std::vector<int16_t> samples);
 
-    // The decoder used by Load and FromMemory. Null restores the built-in WAV reader.
+    // The decoder used by Load and FromMemory. Null restores the built-in readers.
     // Process-wide; install it before loading (the app does so at start-up).
     static void SetDecoder(std::shared_ptr<AudioDecoder> decoder);
-    static std::shared_ptr<AudioDecoder> Decoder();  // null when the built-in reader is used
+    static std::shared_ptr<AudioDecoder> Decoder();  // null when the built-in readers are used
 
     const std::string& Name() const { return name; }
     int Frequency() const { return frequency; }      // frames per second of Samples()

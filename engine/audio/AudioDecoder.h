@@ -1,6 +1,6 @@
 // The seam between sound files and the engine: a decoder turns a file's bytes into
 // interleaved 16-bit PCM. The SDL backend installs one built on SDL2_mixer (WAV, OGG);
-// without one, AudioClip falls back to the built-in WAV reader (WavReader.h).
+// without one, AudioClip falls back to the built-in WAV and Ogg Vorbis readers (WavReader.h, OggVorbisReader.h).
 // Not a streaming interface: clips are short voices, effects and loops, decoded whole.
 #pragma once
 #include <cstdint>

@@ -1,11 +1,14 @@
-// The rig component: configuration from the rig data, setup-pose positions of the body parts,
-// and the painting-scene application of pictures as re-mapped copies in the working skin.
+// The rig component: configuration from the rig data, and the application of pictures as
+// re-mapped copies in a working skin, for the painting scene (Apply) and the animation
+// scene (AnimationSceneApply).
+//
+// A saved drawing that cannot be read or decoded, or whose picture is not the size of the
+// body part's uncoloured picture, is logged with its path and the body part shows its
+// uncoloured picture; the file is left as it is.
 #include "game/skin/changeSpineTextures.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
-#include <optional>
 #include <system_error>
 
 #include "engine/core/Engine.h"
@@ -33,8 +36,13 @@ SlotBodyPart FromData(const skeleton::SlotBodyPartData& d,
     return p;
 }
 
-// Settings of every re-mapped copy this component makes.
-skeleton::RemapSettings PictureSettings() {
+SelectedCharacter* Holder() {
+    ServiceManager* s = ServiceManager::instance();
+    return s ? s->selectedCharacter.Get() : nullptr;
+}
+}  // namespace
+
+skeleton::RemapSettings PictureRemapSettings() {
     skeleton::RemapSettings s;
     s.premultiplyAlpha = true;
     s.linkedMesh = true;
@@ -43,33 +51,6 @@ skeleton::RemapSettings PictureSettings() {
     s.useOriginalRegionScale = false;
     return s;
 }
-
-// Centre of the bounds of an attachment's setup-pose vertices, in skeleton space.
-std::optional<glm::vec2> AttachmentCentre(const skeleton::Attachment& a, skeleton::Skeleton& pose, int slotIndex) {
-    std::vector<float> v;
-    if (a.Type() == skeleton::AttachmentType::Region) {
-        v.resize(8);
-        static_cast<const skeleton::RegionAttachment&>(a).ComputeWorldVertices(pose.Slots()[size_t(slotIndex)].GetBone(),
-                                                                               v.data());
-    } else {
-        const auto& mesh = static_cast<const skeleton::MeshAttachment&>(a);
-        v.resize(mesh.WorldVerticesLength());
-        mesh.ComputeWorldVertices(pose.Slots()[size_t(slotIndex)], v.data());
-    }
-    if (v.size() < 2) return std::nullopt;
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (size_t i = 0; i + 1 < v.size(); i += 2) {
-        lo = glm::min(lo, glm::vec2(v[i], v[i + 1]));
-        hi = glm::max(hi, glm::vec2(v[i], v[i + 1]));
-    }
-    return (lo + hi) * 0.5f;
-}
-
-SelectedCharacter* Holder() {
-    ServiceManager* s = ServiceManager::instance();
-    return s ? s->selectedCharacter.Get() : nullptr;
-}
-}  // namespace
 
 std::shared_ptr<engine::Sprite> WholePicture(std::shared_ptr<engine::Texture> texture) {
     if (!texture) return nullptr;
@@ -129,48 +110,6 @@ std::shared_ptr<skeleton::Skin> changeSpineTextures::TemplateSkin() const {
     return skeleton ? skeleton->Data().FindSkin(templateAttachmentsSkin) : nullptr;
 }
 
-void changeSpineTextures::startDaublyScene() {
-    if (!FetchSkeleton()) return;
-    removeExtras();
-    if (meshPositionTable.empty()) RecordPositions();
-}
-
-void changeSpineTextures::RecordPositions() {
-    const skeleton::SkeletonData& data = skeleton->Data();
-    auto templ = TemplateSkin();
-    auto fallback = data.DefaultSkin();
-    skeleton::Skeleton pose(skeleton->DataPtr());  // the setup pose, not the animated one
-    for (const auto& slot : data.slots) {
-        std::vector<skeleton::Skin::Entry> entries;
-        if (templ) entries = templ->GetAttachments(slot->index);
-        if (fallback && fallback != templ)
-            for (const auto& e : fallback->GetAttachments(slot->index)) entries.push_back(e);
-        // One position per slot: the setup-pose attachment's when listed, else the first's.
-        const skeleton::Skin::Entry* chosen = nullptr;
-        for (const auto& e : entries) {
-            if (!e.attachment) continue;
-            if (e.name == slot->attachmentName) {
-                chosen = &e;
-                break;
-            }
-            if (!chosen) chosen = &e;
-        }
-        if (!chosen) continue;
-        if (auto c = AttachmentCentre(*chosen->attachment, pose, slot->index)) meshPositionTable[slot->name] = {c->x, c->y, 0};
-    }
-}
-
-glm::vec3 changeSpineTextures::GetAttachmentOfSlot(int Index) {
-    if (!skeleton && !FetchSkeleton()) return {0, -3.5f, 0};
-    if (meshPositionTable.empty()) RecordPositions();
-    glm::vec3 p(0.0f);
-    if (Index >= 0 && Index < int(slotBodyParts.size())) {
-        auto it = meshPositionTable.find(slotBodyParts[size_t(Index)].slot);
-        if (it != meshPositionTable.end()) p = it->second;
-    }
-    return {p.x, p.y - 3.5f, 0};
-}
-
 std::string changeSpineTextures::DrawingRecordPath(int i) const {
     if (i < 0 || i >= int(slotBodyParts.size()) || !engine::Engine::HasCurrent()) return {};
     if (!engine::Files::IsSafeRelativePath(CharacterLocalPath)) return {};
@@ -180,6 +119,7 @@ std::string changeSpineTextures::DrawingRecordPath(int i) const {
     if (engine::Files::IsSafeName(part.key)) byKey = (folder / (part.key + ".dat")).string();
     if (engine::Files::IsSafeName(part.slot)) bySlot = (folder / (part.slot + ".dat")).string();
     std::error_code ec;
+    if (!bySlot.empty()) PathUtil::WaitForPendingWrite(bySlot);
     if (!byKey.empty()) {
         PathUtil::WaitForPendingWrite(byKey);
         if (std::filesystem::exists(byKey, ec) || bySlot.empty() || bySlot == byKey) return byKey;
@@ -187,19 +127,74 @@ std::string changeSpineTextures::DrawingRecordPath(int i) const {
     return bySlot;
 }
 
-void changeSpineTextures::Place(const SlotBodyPart& part, skeleton::Skin& working, const skeleton::Skin& templ) {
-    const int s = skeleton->FindSlotIndex(part.slot);
-    if (s < 0 || !part.sprite) return;
-    auto a = templ.GetAttachment(s, part.key);
-    if (!a) return;
-    if (auto copy = skeleton::RemapAttachment(*a, *part.sprite, sourceMaterial, PictureSettings()))
-        working.SetAttachment(s, part.key, copy);
+void changeSpineTextures::PlaceAs(const SlotBodyPart& picture, const std::string& slot, const std::string& key,
+                                  skeleton::Skin& working, const skeleton::Skin& templ) {
+    const int s = skeleton->FindSlotIndex(slot);
+    if (s < 0 || !picture.sprite) return;
+    auto a = templ.GetAttachment(s, key);
+    if (!a) {
+        engine::Log::Warning("slot \"" + slot + "\" has no attachment \"" + key + "\" in skin \"" + templ.name +
+                             "\": it keeps its picture");
+        return;
+    }
+    if (auto copy = skeleton::RemapAttachment(*a, *picture.sprite, sourceMaterial, PictureRemapSettings()))
+        working.SetAttachment(s, key, copy);
 }
 
-void changeSpineTextures::ShowWorkingSkin() {
-    skeleton->SetSkin(customSkin);
+void changeSpineTextures::Place(const SlotBodyPart& part, skeleton::Skin& working, const skeleton::Skin& templ) {
+    PlaceAs(part, part.slot, part.key, working, templ);
+}
+
+void changeSpineTextures::ShowSkin(const std::shared_ptr<skeleton::Skin>& skin, bool clearCache) {
+    skeleton->SetSkin(skin);
     skeleton->SetSlotsToSetupPose();
-    skeleton::ClearRegionTextureCache();
+    if (clearCache) skeleton::ClearRegionTextureCache();
+}
+
+std::shared_ptr<skeleton::Skin> changeSpineTextures::FirstArtSkin() const {
+    if (!skeleton) return nullptr;
+    for (const auto& skin : skeleton->Data().skins)
+        if (skin && skin->name != "default") return skin;
+    return nullptr;
+}
+
+void changeSpineTextures::ChoosePicture(int i, int Limit, bool useDrawing, bool& painted) {
+    SlotBodyPart& part = slotBodyParts[size_t(i)];
+    painted = false;
+    SelectedCharacter* holder = Holder();
+    const auto findImage = [&](const std::string& slot, bool exact) -> std::shared_ptr<engine::Texture> {
+        if (!holder) return nullptr;
+        for (const auto& t : holder->images)
+            if (t && (exact ? t->name == slot : t->name.find(slot) != std::string::npos)) return t;
+        return nullptr;
+    };
+    if (i >= Limit) {
+        if (auto like = findImage(part.slot, false)) part.sprite = WholePicture(BlankTexture(like->Width(), like->Height()));
+        return;
+    }
+    const std::shared_ptr<engine::Texture> uncoloured = findImage(part.slot, true);
+    const std::string file = useDrawing ? DrawingRecordPath(i) : std::string();
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec)) {
+        std::string error;
+        auto record = ReadSaveDataFile(file, &error);
+        auto picture = engine::Texture::Create(10, 10);
+        if (!record) {
+            engine::Log::Error("saved drawing \"" + file + "\" cannot be shown (" + error + ")");
+        } else if (!record->data.mtexture || !picture->LoadImage(*record->data.mtexture)) {
+            engine::Log::Error("saved drawing \"" + file + "\" cannot be shown (no readable picture)");
+        } else if (uncoloured && (picture->Width() != uncoloured->Width() || picture->Height() != uncoloured->Height())) {
+            engine::Log::Error("saved drawing \"" + file + "\" cannot be shown (its picture is " +
+                               std::to_string(picture->Width()) + " x " + std::to_string(picture->Height()) +
+                               ", the body part " + std::to_string(uncoloured->Width()) + " x " +
+                               std::to_string(uncoloured->Height()) + ")");
+        } else {
+            part.sprite = WholePicture(picture);
+            painted = true;
+            return;
+        }
+    }
+    part.sprite = WholePicture(uncoloured);
 }
 
 void changeSpineTextures::Apply(int Limit, bool IsDrawingScene) {
@@ -208,43 +203,15 @@ void changeSpineTextures::Apply(int Limit, bool IsDrawingScene) {
     if (!customSkin) customSkin = TemplateSkin();
     auto templ = TemplateSkin();
     if (!customSkin || !templ) return;
-    SelectedCharacter* holder = Holder();
     const std::string scene =
         engine::Engine::HasCurrent() && GetEngine().Scenes().ActiveScene() ? GetEngine().Scenes().ActiveScene()->Name() : "";
-    const auto findImage = [&](const std::string& slot, bool exact) -> std::shared_ptr<engine::Texture> {
-        if (!holder) return nullptr;
-        for (const auto& t : holder->images)
-            if (t && (exact ? t->name == slot : t->name.find(slot) != std::string::npos)) return t;
-        return nullptr;
-    };
+    const bool useDrawings = maxShapeIndex >= Limit || scene == "CharacterAnimation";
     for (int i = 0; i < int(slotBodyParts.size()); ++i) {
         SlotBodyPart& part = slotBodyParts[size_t(i)];
-        if (i >= Limit) {
-            if (auto like = findImage(part.slot, false)) part.sprite = WholePicture(BlankTexture(like->Width(), like->Height()));
-            engine::Log::Info("CHARACTER IS NOT UPDATED");
-        } else {
-            const std::string file = DrawingRecordPath(i);
-            std::error_code ec;
-            bool painted = false;
-            if (!file.empty() && std::filesystem::exists(file, ec) && (maxShapeIndex >= Limit || scene == "CharacterAnimation")) {
-                std::string error;
-                auto record = ReadSaveDataFile(file, &error);
-                auto picture = engine::Texture::Create(10, 10);
-                if (record && record->data.mtexture && picture->LoadImage(*record->data.mtexture)) {
-                    part.sprite = WholePicture(picture);
-                    painted = true;
-                } else {
-                    engine::Log::Error("saved drawing \"" + file + "\" cannot be shown (" +
-                                       (record ? std::string("no readable picture") : error) + ")");
-                }
-            }
-            if (painted) {
-                engine::Log::Info("CHARACTER IS UPDATED");
-            } else {
-                part.sprite = WholePicture(findImage(part.slot, true));
-                engine::Log::Info("CHARACTER IS IN ORIGINAL CONDITION");
-            }
-        }
+        bool painted = false;
+        ChoosePicture(i, Limit, useDrawings, painted);
+        engine::Log::Info(i >= Limit ? "CHARACTER IS NOT UPDATED"
+                                     : painted ? "CHARACTER IS UPDATED" : "CHARACTER IS IN ORIGINAL CONDITION");
         if (!part.sprite) {
             if (IsDrawingScene) {
                 part.sprite = WholePicture(BlankTexture(10, 10));
@@ -255,26 +222,44 @@ void changeSpineTextures::Apply(int Limit, bool IsDrawingScene) {
         if (part.sprite && !part.key.empty() && !part.slot.empty()) {
             Place(part, *customSkin, *templ);
             ShowWorkingSkin();
+            // Pictures nothing shows any more go with their last owner (shared ownership),
+            // which is what releasing unreferenced assets asks for.
         }
     }
 }
 
-void changeSpineTextures::removeExtras() {
+void changeSpineTextures::AnimationSceneApply(int Limit) {
+    engine::Log::Info("APPLY");
     if (!FetchSkeleton()) return;
-    if (!customSkin) customSkin = TemplateSkin();
-    auto templ = customSkin;
+    auto working = std::make_shared<skeleton::Skin>("customSkinForAnim");
+    if (auto art = FirstArtSkin()) working->AddSkin(*art);
+    auto templ = TemplateSkin();
     if (!templ) return;
-    for (SlotBodyPart& e : extraSlotBodyParts) {
-        const int s = skeleton->FindSlotIndex(e.slot);
-        auto a = s >= 0 ? templ->GetAttachment(s, e.key) : nullptr;
-        if (a && a->region)
-            if (auto t = skeleton::ToTexture(*a->region)) e.sprite = WholePicture(BlankTexture(t->Width(), t->Height()));
-        if (!e.sprite) e.sprite = WholePicture(BlankTexture(10, 10));
-        if (!e.key.empty() && !e.slot.empty()) {
-            Place(e, *customSkin, *templ);
-            ShowWorkingSkin();
+    const bool hasHolder = Holder() != nullptr;
+    for (int i = 0; i < int(slotBodyParts.size()); ++i) {
+        SlotBodyPart& part = slotBodyParts[size_t(i)];
+        if (hasHolder) {
+            bool painted = false;
+            ChoosePicture(i, Limit, true, painted);
+            engine::Log::Info(i >= Limit ? "CHARACTER IS NOT UPDATED"
+                                         : painted ? "CHARACTER IS UPDATED" : "CHARACTER IS IN ORIGINAL CONDITION");
+        } else if (!part.sprite) {
+            if (int s = skeleton->FindSlotIndex(part.slot); s >= 0)
+                if (auto a = templ->GetAttachment(s, part.key); a && a->region) part.sprite = skeleton::ToPicture(*a->region, 100.0f);
         }
+        if (!part.sprite || part.key.empty() || part.slot.empty()) continue;
+        Place(part, *working, *templ);
+        if (hasDuplicateAnim)
+            for (int j = 0; j < duplicateAnimCount && j < int(duplicateSlotBodyParts.size()); ++j) {
+                const auto& row = duplicateSlotBodyParts[size_t(j)].slotBodyParts;
+                if (size_t(i) >= row.size()) continue;
+                const SlotBodyPart& d = row[size_t(i)];
+                if (!d.key.empty() && !d.slot.empty()) PlaceAs(part, d.slot, d.key, *working, *templ);
+            }
+        ShowSkin(working, true);
     }
+    // A character with no body part to place still shows the fresh working skin.
+    if (skeleton->GetSkin() != working) ShowSkin(working, true);
 }
 
 }  // namespace Quillby::Sketchory

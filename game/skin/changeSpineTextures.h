@@ -4,11 +4,10 @@
 // (for the painting camera) and puts pictures onto the skeleton's slots: the child's
 // saved paintings, the uncoloured pictures or blanks (Apply).
 //
-// What this component does so far: configuration from the rig data, startDaublyScene,
-// GetAttachmentOfSlot, Apply (painting-scene application) and removeExtras. Positions are
-// taken from the skeleton's setup pose through the runtime; the scene-object mirror of the
-// bones (boneList, boneTable, slotTable) is not built yet, nor are the animation-scene
-// application, addExtras and the numeral operations.
+// Files: changeSpineTextures.cpp (configuration, Apply, AnimationSceneApply),
+// changeSpineTexturesExtras.cpp (extras and numerals), changeSpineTexturesMirror.cpp (the
+// hidden setup-pose copy of the skeleton and the body-part positions) and
+// changeSpineTexturesMesh.cpp (attachments turned into engine meshes).
 // Leans on the skeleton runtime (SkeletonAnimation, skins, re-mapped attachments) and on
 // the saved-drawing record (NrbfSaveData.h).
 #pragma once
@@ -21,10 +20,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/gfx/Mesh.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Material.h"
 #include "game/skin/SlotBodyPart.h"
+#include "skeleton/AttachmentRemap.h"
 #include "skeleton/CharacterRig.h"
+#include "skeleton/MeshAttachment.h"
+#include "skeleton/RegionAttachment.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/Skin.h"
@@ -40,7 +43,7 @@ public:
     std::shared_ptr<engine::Material> sourceMaterial;
     std::vector<SlotBodyPart> slotBodyParts;        // painting order; index = shape index
     std::vector<SlotBodyPart> extraSlotBodyParts;   // hidden while painting
-    std::vector<engine::Transform*> boneList;       // the mirror's bones (not built yet: stays empty)
+    std::vector<engine::Transform*> boneList;       // the mirror's bones in data order; empty: not built
     skeleton::SkeletonAnimation* skeletonAnimation = nullptr;  // fetched again before every use
     skeleton::Skeleton* skeleton = nullptr;
     int maxShapeIndex = 0;
@@ -61,10 +64,12 @@ public:
     int duplicateAnimCount = 0;
     std::vector<slotBodyParts2DArray> duplicateSlotBodyParts;
     std::shared_ptr<engine::AudioClip> AppreciationAudio;
-    std::map<std::string, engine::Transform*> boneTable;  // not built yet
-    std::map<std::string, engine::Transform*> slotTable;  // not built yet
+    std::map<std::string, engine::Transform*> boneTable;  // mirror bones by name
+    std::map<std::string, engine::Transform*> slotTable;  // mirror slots by name
     std::map<std::string, glm::vec3> meshPositionTable;   // slot name -> world centre of its attachment
     std::shared_ptr<skeleton::Skin> customSkin;           // working skin of the painting scene
+    static inline skeleton::Bone* DummyBone = nullptr;    // scratch bone for region quads, process-wide
+    static inline skeleton::Slot* DummySlot = nullptr;    // scratch slot for unweighted meshes
 
     // Copies the rig settings; `clip` turns a clip name into a clip (empty name: none).
     // The source material falls back to the skeleton's primary page material.
@@ -83,8 +88,39 @@ public:
     // >= Limit, or in "CharacterAnimation") or their uncoloured picture; the rest are blank.
     void Apply(int Limit, bool IsDrawingScene);
 
+    // Animation-scene application into a fresh working skin "customSkinForAnim": every
+    // body part before Limit with a saved drawing shows it, also in its duplicate slots.
+    void AnimationSceneApply(int Limit);
+
     // Blanks every extra.
     void removeExtras();
+    // Puts the character's own art back on every extra.
+    void addExtras();
+    // Blank the numeral's first or second attachment in the skeleton's current skin.
+    void removeNumber1();
+    void removeNumber2();
+
+    // Builds the hidden setup-pose mirror unless it exists (boneList non-empty).
+    void BuildMirror(bool includeDefaultSkin);
+    engine::Object* MirrorRoot() const { return mirror ? mirror->Get() : nullptr; }
+
+    // Attachments in the setup pose turned into engine meshes; a passed mesh is reused.
+    static std::vector<glm::vec2> ExtractUV(const std::vector<float>& floats);
+    static std::vector<glm::vec3> ExtractVerts(const std::vector<float>& floats);
+    static std::shared_ptr<engine::Mesh> ExtractRegionAttachment(const std::string& name,
+                                                                 const skeleton::RegionAttachment& attachment,
+                                                                 std::shared_ptr<engine::Mesh> mesh, bool centered);
+    static std::shared_ptr<engine::Mesh> ExtractMeshAttachment(const std::string& name,
+                                                               const skeleton::MeshAttachment& attachment,
+                                                               std::shared_ptr<engine::Mesh> mesh);
+    // Throws std::invalid_argument("Mesh is not weighted.") for an unweighted attachment.
+    static std::shared_ptr<engine::Mesh> ExtractWeightedMeshAttachment(
+        const std::string& name, const skeleton::MeshAttachment& attachment, int slotIndex,
+        const std::shared_ptr<skeleton::SkeletonData>& skeletonData, const std::vector<engine::Transform*>& boneList,
+        std::shared_ptr<engine::Mesh> mesh);
+    static skeleton::Bone* GetDummyBone();
+    static skeleton::Slot* GetDummySlot();
+    static engine::Object* NewGameObject(const std::string& name, bool ignored);
 
     // The saved-drawing record of body part i: the file named after its key, or after its
     // slot when no file carries the key (the canvas names files after keys).
@@ -92,15 +128,28 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     bool FetchSkeleton();
-    void RecordPositions();
     std::shared_ptr<skeleton::Skin> TemplateSkin() const;
+    std::shared_ptr<skeleton::Skin> FirstArtSkin() const;  // the first skin not named "default"
+    // The picture of body part i as Apply chooses it; `painted` tells whether a saved drawing was used.
+    void ChoosePicture(int i, int Limit, bool useDrawing, bool& painted);
     void Place(const SlotBodyPart& part, skeleton::Skin& working, const skeleton::Skin& templ);
-    void ShowWorkingSkin();
+    void PlaceAs(const SlotBodyPart& picture, const std::string& slot, const std::string& key, skeleton::Skin& working,
+                 const skeleton::Skin& templ);
+    void ShowSkin(const std::shared_ptr<skeleton::Skin>& skin, bool clearCache);
+    void ShowWorkingSkin() { ShowSkin(customSkin, true); }
+    void BlankNumber(SlotBodyPart& number);
+
+    // The mirror's top object; shared with copies of the character so the last one removes it.
+    std::shared_ptr<engine::Ref<engine::Object>> mirror;
 };
 
+// Settings of every re-mapped copy the component makes: premultiplied, linked meshes, the
+// picture's own size at its pixels per unit, no pivot shift of mesh UVs.
+skeleton::RemapSettings PictureRemapSettings();
 // A picture covering the whole texture, pivot at the lower-left corner, 100 pixels per unit.
 std::shared_ptr<engine::Sprite> WholePicture(std::shared_ptr<engine::Texture> texture);
 // A width x height texture of white with zero alpha (255, 255, 255, 0), applied.

@@ -1,9 +1,11 @@
 // Test-side readers of the asset tree.
 #include "tests/content/AssetTree.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/Png.h"
 
@@ -71,25 +73,15 @@ const std::vector<PaletteColour>& Palette() {
     return colours;
 }
 
-bool IsPlayableWav(const fs::path& file, double minSeconds) {
-    auto bytes = engine::Files::ReadAll(file);
-    if (!bytes || bytes->size() < 44) return false;
-    const uint8_t* p = bytes->data();
-    auto u16 = [&](size_t at) { return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8; };
-    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
-    uint32_t rate = 0, channels = 0, bits = 0, format = 0;
-    for (size_t at = 12; at + 8 <= bytes->size();) {
-        const uint32_t size = u32(at + 4);
-        if (std::memcmp(p + at, "fmt ", 4) == 0 && size >= 16) {
-            format = u16(at + 8), channels = u16(at + 10), rate = u32(at + 12), bits = u16(at + 22);
-        } else if (std::memcmp(p + at, "data", 4) == 0) {
-            if (format != 1 || bits != 16 || channels == 0 || rate == 0 || at + 8 + size > bytes->size()) return false;
-            return double(size) / (channels * 2.0 * rate) >= minSeconds;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return false;
+bool IsPlayableClip(const fs::path& file, double minSeconds) {
+    const std::string ext = file.extension().string();
+    if (ext != ".ogg" && ext != ".wav") return false;
+    engine::AudioClipLoad loaded = engine::AudioClip::Load(file);
+    if (!loaded) return false;
+    // The decoded sound must be more than silence padding.
+    int peak = 0;
+    for (int16_t s : loaded.clip->Samples()) peak = std::max(peak, std::abs(int(s)));
+    return loaded.clip->Length() >= minSeconds && peak > 1000;
 }
 
 }  // namespace assettree

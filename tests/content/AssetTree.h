@@ -50,7 +50,8 @@ struct PaletteColour {
 };
 const std::vector<PaletteColour>& Palette();   // the ten colour buttons
 
-// True when `file` is a 16-bit PCM WAV with at least `minSeconds` of sound in it.
-bool IsPlayableWav(const fs::path& file, double minSeconds);
+// True when `file` is an Ogg Vorbis or WAV clip that the game's own readers decode to at
+// least `minSeconds` of sound that is not silence.
+bool IsPlayableClip(const fs::path& file, double minSeconds);
 
 }  // namespace assettree

@@ -174,7 +174,7 @@ TEST_P(CharacterTemplate, EveryClipItNamesExistsInEveryLanguage) {
     if (!character.rig.AppreciationAudio.empty()) clips.push_back(character.rig.AppreciationAudio);
     for (const std::string& language : Languages())
         for (const std::string& clip : clips)
-            EXPECT_TRUE(IsPlayableWav(Root() / "Audio" / "Voices" / language / (clip + ".wav"), 0.2)) << language << "/" << clip;
+            EXPECT_TRUE(IsPlayableClip(Root() / "Audio" / "Voices" / language / (clip + ".ogg"), 0.2)) << language << "/" << clip;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cast, CharacterTemplate, testing::ValuesIn(Tiles()), TileName);

@@ -1,6 +1,6 @@
 // The interface's resources in the built asset tree: every sprite the game loads by path
 // decodes; each colour button shows the colour it paints; the patterns repeat without a
-// seam; every clip the sound player names is a playable WAV in each of the nine
+// seam; every clip the sound player names is a playable clip in each of the nine
 // languages, with the same clips in all of them; the effects and music are there; the
 // string tables share their keys and name every category, character and language.
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST(InterfaceAssets, EveryClipOfTheSoundPlayerInEveryLanguage) {
     for (int i = 1; i <= 4; ++i) clips.push_back("Praise/" + std::to_string(i));
     for (const std::string& language : Languages())
         for (const std::string& clip : clips)
-            EXPECT_TRUE(IsPlayableWav(Root() / "Audio" / "Voices" / language / (clip + ".wav"), 0.2)) << language << "/" << clip;
+            EXPECT_TRUE(IsPlayableClip(Root() / "Audio" / "Voices" / language / (clip + ".ogg"), 0.2)) << language << "/" << clip;
 }
 
 TEST(InterfaceAssets, EveryLanguageSpeaksTheSameClips) {
@@ -118,9 +118,9 @@ TEST(InterfaceAssets, EveryLanguageSpeaksTheSameClips) {
 
 TEST(InterfaceAssets, EffectsAndMusic) {
     for (const char* effect : {"Pencil", "Brush", "Roller", "Bucket", "Sticker", "Eraser", "Painting", "Click", "Rewind", "PageSlide"})
-        EXPECT_TRUE(IsPlayableWav(Root() / "Audio" / "Effects" / (std::string(effect) + ".wav"), 0.05)) << effect;
+        EXPECT_TRUE(IsPlayableClip(Root() / "Audio" / "Effects" / (std::string(effect) + ".wav"), 0.05)) << effect;
     for (const char* song : {"Selection", "Painting", "Animation1", "Animation2"})
-        EXPECT_TRUE(IsPlayableWav(Root() / "Audio" / "Music" / (std::string(song) + ".wav"), 8.0)) << song << " is a loop of some length";
+        EXPECT_TRUE(IsPlayableClip(Root() / "Audio" / "Music" / (std::string(song) + ".ogg"), 8.0)) << song << " is a loop of some length";
 }
 
 TEST(InterfaceAssets, StringTablesShareKeysAndNameEverything) {

@@ -89,7 +89,7 @@ std::vector<BadRow> BadRows() {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, AudioLoadError::NotAudio,
          "not a RIFF/WAVE file"},
         {"emptyFile", {}, AudioLoadError::NotAudio, "not a RIFF/WAVE file"},
-        {"oggWithoutDecoder", {'O', 'g', 'g', 'S', 0, 2, 0, 0}, AudioLoadError::Unsupported, "OGG needs a decoder"},
+        {"oggCutShort", {'O', 'g', 'g', 'S', 0, 2, 0, 0}, AudioLoadError::Corrupt, "OGG: not a decodable Vorbis stream"},
     };
 }
 
