@@ -169,6 +169,7 @@ public:
     int CurrentSticker = 0;
     glm::vec4 fadeInAndFadeOutColor{1, 1, 1, 0};  // scene
     Bytes temparrayforPattern;
+    bool touchStartedOnInterface = false;  // the current touch began on a button, not the canvas
     bool isTablet = false;
     bool isGoingBack = false, isGoingForward = false;
     glm::vec3 currentAttachmentPos{0.0f};

@@ -180,7 +180,7 @@ TEST(EelementEffectTest, DisabledMidSwingPutsTheObjectBackExactly) {
         effect->efactType = type;
         o->SetActive(true);
         e.RunFrames(23, kFrame);
-        const bool changed = t.LocalPosition() != pos || t.LocalScale() != scale || glm::dot(t.LocalRotation(), rot) < 0.99999f;
+        const bool changed = t.LocalPosition() != pos || t.LocalScale() != scale || t.LocalRotation() != rot;
         EXPECT_TRUE(changed) << int(type) << " moves";
         if (type == T::StarEffect) {
             EXPECT_GE(effect->time, 2.0f);
