@@ -31,6 +31,8 @@ constexpr glm::vec2 kToolTouch{200, 148};  // the whole row of the bar answers a
 // The sub-grid panel, in the holder's units (the holder is drawn at 0.91): hidden behind
 // the bar at x 70, shown left of it at -120; 180 wide.
 constexpr float kPanelIn = 70, kPanelOut = -120, kPanelWidth = 180;
+// Shorter than the screen and lowered: the overlay's settings button sits above its top.
+constexpr float kPanelMargins = 190, kPanelDrop = 45;
 constexpr float kItemPitch = 124, kItemSize = 104, kItemRestX = -80, kItemChosenX = -110, kListPad = 24;
 constexpr glm::vec2 kItemTouch{176, 120};
 static_assert(kColumnInset + 0.91f * (kPanelWidth - kPanelOut) <= kPaletteBarWidth + kPaletteListReach,
@@ -154,7 +156,8 @@ void BuildPaintingPalette(engine::Engine& e, engine::Object* ui, DaublyManager* 
         Rect(e, "SubGridHolder", ui, {1, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-kColumnInset, 0});
     holder->GetObject().AddComponent<gridholderSize>();
     engine::RectTransform* panel =
-        Rect(e, "SubGridBackGround", &holder->GetObject(), {0.5f, 0}, {0.5f, 1}, {1, 0.5f}, {kPanelWidth, -70}, {kPanelOut, 0});
+        Rect(e, "SubGridBackGround", &holder->GetObject(), {0.5f, 0}, {0.5f, 1}, {1, 0.5f}, {kPanelWidth, -kPanelMargins},
+             {kPanelOut, -kPanelDrop});
     Picture(panel, nullptr, kPanelColour);
 
     std::vector<engine::Object*> grids(6, nullptr);
