@@ -3,27 +3,16 @@
 // comes back (the key itself when missing), placeholders filled, without a crash.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "engine/core/Log.h"
+#include "fuzz/FuzzScratch.h"
 #include "game/settings/Localization.h"
 
 using Quillby::Core::Localization;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("sketchory-fuzz-strings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        engine::Log::SetEnabled(false);
-        return d;
-    }();
-    for (const char* language : {"English", "French"}) {
-        std::ofstream out(dir / (std::string(language) + ".json"), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    static const std::filesystem::path dir = fuzz::ScratchFolder("strings");
+    for (const char* language : {"English", "French"}) fuzz::WriteInput(dir / (std::string(language) + ".json"), data, size);
     Localization::SetLanguage("English");
     Localization::SetTablesFolder(dir);
     Localization::SetLanguage("French");
