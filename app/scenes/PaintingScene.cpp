@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "app/scenes/PaintingSceneSequence.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -159,6 +160,7 @@ void BuildPaintingScene(engine::Engine& e) {
     for (engine::Object* b : keys->colourButtons) b->SetParent(keysObject, false);
     keys->rainbowButton->SetParent(keysObject, false);
 
+    BuildPaintingSequence(e, *paint, *ui);
     canvasObject->SetActive(true);
 
     engine::Object* holder = e.CreateObject("PaintManager");
