@@ -4,6 +4,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/Game.h"
 #include "app/cli/ListCharacters.h"
+#include "app/scenes/SceneAssets.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -20,6 +21,6 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", SKETCHORY_PRODUCT_NAME, SKETCHORY_VERSION);
         return 0;
     }
-    if (options->listCharacters) return app::ListCharacters(SKETCHORY_ASSET_DIR, stdout, stderr);
+    if (options->listCharacters) return app::ListCharacters(app::Assets(), stdout, stderr);
     return app::RunGame(*options);
 }

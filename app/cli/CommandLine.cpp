@@ -25,6 +25,7 @@ const char* Usage() {
            "  --size WxH            screen size in pixels (default 1280x720)\n"
            "  --list-characters     one line per character: category, index in category, name, body parts\n"
            "  --paint CHARACTER     paint CHARACTER (a folder name under Characters/) straight away\n"
+           "  --stats FILE          per frame: milliseconds of update, render and present; a summary at exit\n"
            "  --version, --help\n";
 }
 
@@ -57,10 +58,13 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
             uint32_t n = 0;
             if (!v || !ParseInt(v, n)) return fail("--seed needs a whole number");
             o.seed = n;
-        } else if (a == "--data-dir" || a == "--script" || a == "--screenshots") {
+        } else if (a == "--data-dir" || a == "--script" || a == "--screenshots" || a == "--stats") {
             const char* v = value("DIR");
             if (!v || !*v) return fail(a + " needs a path");
-            (a == "--data-dir" ? o.dataDir : a == "--script" ? o.scriptFile : o.screenshotDir) = v;
+            (a == "--data-dir"  ? o.dataDir
+             : a == "--script"  ? o.scriptFile
+             : a == "--stats"   ? o.statsFile
+                                : o.screenshotDir) = v;
         } else if (a == "--list-characters") {
             o.listCharacters = true;
         } else if (a == "--paint") {

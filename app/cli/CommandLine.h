@@ -21,6 +21,7 @@ struct Options {
     std::optional<uint32_t> seed;     // --seed N
     glm::ivec2 size{1280, 720};       // --size WxH
     std::string paintCharacter;       // --paint CHARACTER: straight into the painting scene
+    std::string statsFile;            // --stats FILE: per-frame work times and their summary
     bool help = false;
     bool version = false;
     bool listCharacters = false;      // --list-characters

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/cli/FrameStats.h"
 #include "app/scenes/GameContext.h"
 #include "app/scenes/PaintingScene.h"
 #include "app/scenes/PlaceholderScene.h"
+#include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/headless/HeadlessAudio.h"
@@ -16,6 +18,7 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopSignals.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Texture.h"
@@ -26,10 +29,21 @@
 namespace app {
 namespace {
 constexpr int kHeadlessFallbackFrames = 120;
+// Headless runs without --seed use this seed, so that they are reproducible.
+constexpr uint32_t kHeadlessDefaultSeed = 1;
 
 void RegisterScenes(engine::Engine& engine, GameContext& context) {
     RegisterPlaceholderScene(engine, context);
     RegisterPaintingScene(engine, context);
+}
+
+const char* PointerState(const engine::Input& input) {
+    return input.PointerDown() ? "down" : input.PointerUp() ? "up" : input.PointerHeld() ? "held" : "-";
+}
+
+std::string ActiveSceneName(engine::Engine& engine) {
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    return scene ? scene->Name() : std::string();
 }
 }  // namespace
 
@@ -65,11 +79,21 @@ int RunGame(const Options& options) {
         platform = std::move(h);
     }
 
+    std::unique_ptr<FrameStats> stats;
+    if (!options.statsFile.empty()) {
+        std::string error;
+        stats = FrameStats::Open(options.statsFile, &error);
+        if (!stats) {
+            std::fprintf(stderr, "sketchory: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     config.dataFolder = options.dataDir.empty() ? engine::SdlPlatform::PreferencePath("Quillby", "Sketchory")
                                                 : options.dataDir;
     if (config.dataFolder.empty()) engine::Log::Error("no per-user data folder available; nothing will be kept");
-    config.randomSeed = options.seed.value_or(0);
+    config.randomSeed = options.seed.value_or(headless ? kHeadlessDefaultSeed : 0);  // 0: the clock
     config.productName = SKETCHORY_PRODUCT_NAME;
     config.version = SKETCHORY_VERSION;
     engine::Engine engine(config);
@@ -81,7 +105,7 @@ int RunGame(const Options& options) {
     engine::AudioSystem audio(engine, std::move(audioDevice));  // goes before the engine
     // One font for every language; a missing file is reported once and the game runs on
     // without text.
-    engine::SetFontRasterizer(engine::SdlFont::Open(SKETCHORY_FONT_FILE));
+    engine::SetFontRasterizer(engine::SdlFont::Open(FontFile().string()));
     if (headless)
         headless->locate = [&engine](const std::string& name) { return engine::LocateInterfaceElement(engine, name); };
 
@@ -95,9 +119,12 @@ int RunGame(const Options& options) {
     updateScreen();
     engine.AddSystem(engine::FramePhase::EarlyUpdate, updateScreen);
     engine.AddSystem(engine::FramePhase::Render, [&] {
+        auto start = FrameStats::Clock::now();
         frame.Clear();
         engine::RenderSystem::BuildFrame(engine, frame);
+        auto built = FrameStats::Clock::now();
         platform->Present(frame);
+        if (stats) stats->Rendered(built - start, FrameStats::Clock::now() - built);
     });
     // Reading the screen renders the frame just shown in software: the same pixels in a
     // window and headless, and no read-back from the GPU.
@@ -125,17 +152,27 @@ int RunGame(const Options& options) {
         engine.Scenes().LoadNow(engine.Scenes().NameOfBuildIndex(0), engine::LoadSceneMode::Single);
     }
 
+    // Ctrl-C or SIGTERM ends the loop like a closed window: pending drawings are finished.
+    engine::StopSignals::Install();
+    platform->whenSuspending = [] { Quillby::Sketchory::PathUtil::WaitForPendingWrites(); };
     int ran = 0;
     while (status == 0 && (!frames || ran < *frames)) {
+        if (engine::StopSignals::Requested()) break;
+        if (stats) stats->BeginFrame();
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());
         ++ran;
+        if (stats) stats->EndFrame(PointerState(engine.GetInput()), ActiveSceneName(engine));
         if (options.afterFrame) options.afterFrame(engine, ran);
         if (engine.QuitRequested()) break;
         if (headless && !frames && headless->ScriptFinished()) break;
     }
     engine.Shutdown();
+    stats.reset();  // the summary, before anything else is printed
     Quillby::Sketchory::PathUtil::WaitForPendingWrites();  // drawings still being written are finished
+    platform->whenSuspending = nullptr;
+    if (engine::StopSignals::Requested())
+        std::printf("stopped by signal %d after %d frames; pending drawings written\n", engine::StopSignals::Which(), ran);
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
     engine::AudioClip::SetDecoder(nullptr);

@@ -1,6 +1,8 @@
 #include "app/scenes/SceneAssets.h"
 
+#include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -10,9 +12,32 @@ std::string& Language() {
     static std::string language = "English";
     return language;
 }
+
+// Where the asset tree is relative to the executable's folder. SKETCHORY_INSTALLED_ASSETS
+// is the install layout's relative path (bin/ to share/sketchory/assets), never a path
+// of the machine that built the game.
+fs::path FindAssets() {
+    const fs::path base = engine::SdlPlatform::BasePath();
+    const fs::path candidates[] = {base / SKETCHORY_INSTALLED_ASSETS, base / ".." / "assets", base / "assets"};
+    std::error_code ec;
+    for (const fs::path& c : candidates)
+        if (fs::is_directory(c / "Characters", ec) || fs::is_directory(c / "UI", ec)) return fs::weakly_canonical(c, ec);
+    engine::Log::Error("no asset tree beside the program in \"" + base.string() + "\"; pictures and sounds are missing");
+    return candidates[0];
+}
 }  // namespace
 
-fs::path Assets() { return SKETCHORY_ASSET_DIR; }
+fs::path Assets() {
+    static const fs::path tree = FindAssets();
+    return tree;
+}
+
+fs::path FontFile() {
+    const fs::path configured = SKETCHORY_FONT_FILE;
+    std::error_code ec;
+    fs::path bundled = Assets() / "Fonts" / configured.filename();
+    return fs::is_regular_file(bundled, ec) ? bundled : configured;
+}
 
 TexturePtr LoadPicture(const std::string& relative) {
     auto bytes = engine::Files::ReadAll(Assets() / (relative + ".png"));

@@ -19,8 +19,12 @@ namespace app {
 using TexturePtr = std::shared_ptr<engine::Texture>;
 using ClipPtr = std::shared_ptr<engine::AudioClip>;
 
-// The asset tree's root folder.
+// The asset tree's root folder, found beside the running executable: the build tree's
+// assets/ folder one level above the program, or the installed share/sketchory/assets.
 std::filesystem::path Assets();
+// The font file for every language: the asset tree's Fonts/ copy when it has one, else
+// the system font the game was configured with.
+std::filesystem::path FontFile();
 
 // "UI/tick" -> the texture of <assets>/UI/tick.png, named "tick"; null when missing or unreadable.
 TexturePtr LoadPicture(const std::string& relative);

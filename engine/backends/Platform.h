@@ -2,6 +2,7 @@
 // the outside world (URLs). SDL2 and headless implement it; the app picks one. Nothing
 // above the backends depends on which one runs.
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     virtual bool OpenURL(const std::string& url) = 0;        // false when it could not be handed on
     // Seconds since the previous frame: the wall clock in a window, a fixed step headless.
     virtual double FrameDelta() = 0;
+
+    // Called when the system is about to send the game to the background or end it (the
+    // last safe moment to finish writes). May run on a thread of the system's.
+    std::function<void()> whenSuspending;
 };
 
 }  // namespace engine

@@ -25,6 +25,18 @@ struct GpuTexture {
 };
 }  // namespace
 
+namespace {
+// The system's background and terminating events must be answered before SDL_PollEvent
+// would deliver them (the process may be frozen by then), so they are watched as pushed.
+int WatchSuspend(void* userdata, SDL_Event* e) {
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND || e->type == SDL_APP_TERMINATING) {
+        auto* platform = static_cast<SdlPlatform*>(userdata);
+        if (platform->whenSuspending) platform->whenSuspending();
+    }
+    return 1;
+}
+}  // namespace
+
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -75,6 +87,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& title, glm::
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info(std::string("window open, renderer ") + info.name);
+    SDL_AddEventWatch(WatchSuspend, p.get());
     return p;
 }
 
@@ -126,6 +139,7 @@ void SdlPlatform::State::Evict() {
 
 SdlPlatform::~SdlPlatform() {
     if (!state) return;
+    SDL_DelEventWatch(WatchSuspend, this);
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->window) SDL_DestroyWindow(state->window);
@@ -134,6 +148,14 @@ SdlPlatform::~SdlPlatform() {
 
 std::string SdlPlatform::PreferencePath(const std::string& organisation, const std::string& application) {
     char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+    if (!path) return {};
+    std::string out = path;
+    SDL_free(path);
+    return out;
+}
+
+std::string SdlPlatform::BasePath() {
+    char* path = SDL_GetBasePath();
     if (!path) return {};
     std::string out = path;
     SDL_free(path);

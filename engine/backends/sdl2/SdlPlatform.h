@@ -4,6 +4,7 @@
 //                [X] keys  [X] textured, vertex-coloured geometry via SDL_RenderGeometry with
 //                the four blend modes  [X] texture uploads only when a texture changed
 //                [X] clip rectangles  [X] open URL  [X] preference path
+//                [X] the executable's folder
 //   Missing:     [ ] multi-touch (SDL turns the first finger into mouse events; one pointer is all we use)
 //   Audio is SdlAudio.h; text is SdlFont.h.
 #pragma once
@@ -20,6 +21,8 @@ public:
     static std::unique_ptr<SdlPlatform> Create(const std::string& title, glm::ivec2 size, std::string* error);
     // SDL's per-user folder for this game, created if missing; empty when unavailable.
     static std::string PreferencePath(const std::string& organisation, const std::string& application);
+    // The folder holding the running executable (with a trailing separator); empty when unknown.
+    static std::string BasePath();
     ~SdlPlatform() override;
 
     const char* Name() const override { return "sdl2"; }
