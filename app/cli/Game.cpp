@@ -5,6 +5,8 @@
 
 #include "app/cli/FrameStats.h"
 #include "app/scenes/GameContext.h"
+#include "app/scenes/OutsideServicesSetup.h"
+#include "app/scenes/OverlayScene.h"
 #include "app/scenes/PaintingScene.h"
 #include "app/scenes/PlaceholderScene.h"
 #include "app/scenes/SceneAssets.h"
@@ -35,6 +37,7 @@ constexpr uint32_t kHeadlessDefaultSeed = 1;
 void RegisterScenes(engine::Engine& engine, GameContext& context) {
     RegisterPlaceholderScene(engine, context);
     RegisterPaintingScene(engine, context);
+    RegisterOverlayScene(engine, context);
 }
 
 const char* PointerState(const engine::Input& input) {
@@ -74,8 +77,11 @@ int RunGame(const Options& options) {
             frames = kHeadlessFallbackFrames;
         }
         ho.screenshotDir = options.screenshotDir;
+        // Frame statistics without drawing would flatter every frame.
+        ho.renderEveryFrame = options.renderEveryFrame || !options.statsFile.empty();
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
+        headless->locales = options.headlessLocales;
         platform = std::move(h);
     }
 
@@ -139,6 +145,7 @@ int RunGame(const Options& options) {
         return true;
     });
     RegisterScenes(engine, context);
+    SetUpOutsideServices(engine, *platform, options.openUrl);
     int status = 0;
     if (!options.paintCharacter.empty()) {
         std::string error;

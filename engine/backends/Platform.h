@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/gfx/DrawList.h"
@@ -28,6 +29,10 @@ public:
         return {0, 0, float(s.x), float(s.y)};
     }
     virtual bool OpenURL(const std::string& url) = 0;        // false when it could not be handed on
+    // The user's preferred locales, most wanted first ("fr-CA", "ja"); empty when unknown.
+    virtual std::vector<std::string> PreferredLocales() const { return {}; }
+    // A short vibration (strength 0..1) on a device that can; false when there is none.
+    virtual bool Rumble(float strength, int milliseconds) { return false; }
     // Seconds since the previous frame: the wall clock in a window, a fixed step headless.
     virtual double FrameDelta() = 0;
 
