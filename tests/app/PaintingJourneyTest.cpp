@@ -191,7 +191,9 @@ TEST_P(PaintingJourney, EveryBodyPartColouredBackOnceAndToTheEnd) {
 
     const fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "painting-journey" / name;
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "data");
+    // A grown-up accepted the privacy notice on an earlier day.
+    std::ofstream(dir / "data" / "preferences.json") << R"({"int": {"AcceptPrivacy": 1}})";
     std::ostringstream script;
     script << "wait 6s\n";  // the camera settles, the canvas fades in
     for (int k = 0; k < n; ++k) {
