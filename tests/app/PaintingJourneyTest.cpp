@@ -166,8 +166,10 @@ struct Shot {
     // background are none of them).
     int Of(int k) const {
         int n = 0;
-        // Below the buttons along the top.
-        for (size_t i = 0; i + 3 < png.pixels.size() && i < size_t(png.width) * 580 * 4; i += 4) n += OfColour(png.pixels.data() + i, k);
+        // Where the character stands: below the buttons along the top, left of the tool bar.
+        for (int y = 0; y < std::min(580, png.height); ++y)
+            for (int x = 0; x < std::min(1000, png.width); ++x)
+                n += OfColour(png.pixels.data() + (size_t(y) * png.width + x) * 4, k);
         return n;
     }
 };
