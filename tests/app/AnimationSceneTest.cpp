@@ -45,7 +45,7 @@ bool Drawn(const std::shared_ptr<skeleton::Attachment>& a) {
 }
 
 Seen Watch(const std::string& name, const std::string& lastPart) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("sketchory-numerals-" + name);
+    const fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / ("numerals-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir / "data" / name);
     // A record of the last body part marks the character as painted before (an unreadable

@@ -42,7 +42,7 @@ struct CommaDecimal : std::numpunct<char> {
 };
 
 fs::path FreshFolder(const std::string& name) {
-    fs::path dir = fs::path(testing::TempDir()) / ("sketchory-flow-" + name);
+    fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / ("flow-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
