@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/GameText.h"
+#include "game/settings/Settings.h"
 #include "game/skin/changeSpineTextures.h"
 
 namespace Quillby::Sketchory {
@@ -29,7 +30,8 @@ std::optional<engine::RaycastHit> DaublyManager::CastTouchRay() const {
 
 void DaublyManager::Update() {
     UIVisibility();
-    PaintOnMouseTouch();
+    // A parent's taps on the settings, the gate or the privacy notice over the canvas are not strokes.
+    if (!Quillby::Core::Settings::ParentsPanelOpen()) PaintOnMouseTouch();
 
     const engine::FrameTime& time = GetEngine().Time();
     const float now = float(time.time);
