@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "app/scenes/OverlayScene.h"
+#include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/CharacterTemplates.h"
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
 #include "game/painting/BrushStamps.h"
@@ -181,10 +182,7 @@ fs::path FindCharacter(const std::string& name) {
 }  // namespace
 
 void RegisterPaintingScene(engine::Engine& engine, GameContext&) {
-    engine.Scenes().Register("Daubly Scene", 2, [](engine::Engine& e, engine::Scene&) {
-        BuildPaintingScene(e);
-        LoadOverlay(e);  // until every scene switch adds the overlay itself
-    });
+    engine.Scenes().Register("Daubly Scene", 2, [](engine::Engine& e, engine::Scene&) { BuildPaintingScene(e); });
 }
 
 bool ChooseCharacterForPainting(engine::Engine& e, const std::string& name, std::string* error) {
@@ -193,35 +191,16 @@ bool ChooseCharacterForPainting(engine::Engine& e, const std::string& name, std:
         if (error) *error = "no character \"" + name + "\" in " + (Assets() / "Characters").string();
         return false;
     }
-    auto loaded = skeleton::LoadCharacter(folder);
-    if (!loaded) {
-        if (error) *error = loaded.error;
+    // Through the holder as a tile tap goes, minus the page list and the chooser.
+    Quillby::Sketchory::SelectedCharacter* holder = MakeHolder(e);
+    const std::string path = fs::relative(folder, Assets()).generic_string();
+    std::string why;
+    if (!Quillby::Sketchory::CharacterTemplates::Choose(*holder, path, folder.filename().string(), &why)) {
+        if (error) *error = why;
         return false;
     }
-    Quillby::Sketchory::ServiceManager* services = Quillby::Sketchory::ServiceManager::instance();
-    Quillby::Sketchory::SelectedCharacter* holder = services->selectedCharacter.Get();
-    if (!holder) {
-        engine::Object* holderObject = e.CreateObject("SelectedCharacter");
-        auto* music = holderObject->AddComponent<engine::AudioSource>();
-        holder = holderObject->AddComponent<Quillby::Sketchory::SelectedCharacter>();
-        holder->BgAudioSource = music;
-        holder->PaintingAudio = Sound("Music/Painting");
-    }
-    if (auto* old = holder->CurrentCharacter.Get()) e.Destroy(&old->GetObject());
-
-    const std::string drawingFolder = folder.filename().string();
-    engine::Object* character = e.CreateObject(drawingFolder);
-    character->SetParent(&holder->GetObject(), false);
-    auto* animation = character->AddComponent<skeleton::SkeletonAnimation>();
-    animation->Initialize(loaded.value.skeletonData);
-    animation->SetAnimationName("");
-    auto* rig = character->AddComponent<Quillby::Sketchory::changeSpineTextures>();
-    rig->Configure(loaded.value.rig, *loaded.value.skeletonData, [](const std::string& clip) { return Voice(clip); });
-    rig->CharacterLocalPath = drawingFolder;
-    rig->CharacterPresetPath = e.PersistentDataPath().string() + "/" + drawingFolder + "/";
-    holder->CurrentCharacter.Reset(rig);
+    holder->characterIndex = 1;
     holder->BuildImages();
-    holder->PlayCharAudio(holder->PaintingAudio, true, 0.47f);
     return true;
 }
 
