@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "app/scenes/CharacterTemplate.h"
+#include "app/scenes/PaintingScenePalette.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePlayAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
@@ -75,16 +77,7 @@ void BuildPaintingScene(engine::Engine& e) {
     camObject->GetTransform().SetPosition({0, 0, -10});
     auto* camera = camObject->AddComponent<engine::Camera>();
     camera->orthographicSize = 3;  // a multiple of 0.02: the zoom reaches its targets exactly
-    camObject->AddComponent<engine::AudioSource>();
-    auto* voices = camObject->AddComponent<Quillby::Sketchory::PlayAudio>();
-    std::shared_ptr<engine::AudioClip>* colourClips[] = {&voices->yellow, &voices->red,  &voices->purple, &voices->orange,
-                                                        &voices->green,  &voices->black, &voices->blue,   &voices->cyan,
-                                                        &voices->pink,   &voices->brown};
-    for (size_t i = 0; i < std::size(kColourNames); ++i) *colourClips[i] = Voice(std::string("Colors/") + kColourNames[i]);
-    voices->Multi = Voice("Colors/Multi");
-    voices->DaublyStartAudio = Voice("DaublyStart");
-    for (int i = 1; i <= 6; ++i)
-        if (auto c = Voice("Praise/" + std::to_string(i))) voices->appreciationAudioClips.push_back(c);
+    AddPlayAudio(e, camObject);
 
     // The reference camera gives the quad's corners; it draws nothing itself.
     engine::Object* refObject = e.CreateObject("RefCam");
@@ -167,6 +160,8 @@ void BuildPaintingScene(engine::Engine& e) {
     holder->SetActive(false);
     holder->AddComponent<Quillby::Sketchory::PaintManager>()->DaublyManagerReference = paint;
     holder->SetActive(true);
+
+    BuildPaintingPalette(e, ui, paint);
 }
 
 fs::path FindCharacter(const std::string& name) {

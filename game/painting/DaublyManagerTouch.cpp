@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/GameText.h"
 #include "game/settings/Settings.h"
@@ -29,9 +30,16 @@ std::optional<engine::RaycastHit> DaublyManager::CastTouchRay() const {
 }
 
 void DaublyManager::Update() {
-    UIVisibility();
-    // A parent's taps on the settings, the gate or the privacy notice over the canvas are not strokes.
-    if (!Quillby::Core::Settings::ParentsPanelOpen()) PaintOnMouseTouch();
+    // A touch that starts on an interface element (a palette or sequence button) belongs
+    // to it: it neither paints nor fades the interface until it ends.
+    const engine::Input& input = GetEngine().GetInput();
+    if (input.PointerDown()) touchStartedOnInterface = engine::IsPointerOverInterface();
+    // Nor do a parent's touches while the settings, the gate or the privacy notice cover the canvas.
+    if (!touchStartedOnInterface && !Quillby::Core::Settings::ParentsPanelOpen()) {
+        UIVisibility();
+        PaintOnMouseTouch();
+    }
+    if (input.PointerUp()) touchStartedOnInterface = false;
 
     const engine::FrameTime& time = GetEngine().Time();
     const float now = float(time.time);

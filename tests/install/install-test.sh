@@ -46,6 +46,8 @@ cat >stroke.txt <<'SCRIPT'
 wait 10
 press PrivacyAccept
 wait 6s
+press PrivacyAccept
+wait 30
 key p
 down 420 260
 move 480 320
