@@ -199,10 +199,9 @@ void BuildSelectionScene(engine::Engine& e) {
     next->onClick.Join([pagerRef] { if (pagerRef) pagerRef->NextPage(); });
     controller->previousButton.Reset(&previous->GetObject());
     controller->nextButton.Reset(&next->GetObject());
-    auto* services = Quillby::Sketchory::ServiceManager::instance();
-    const int selected = services ? services->SelectedPanel : 9;
-    // 9 before any painting: the first page; afterwards the page of the last painted category.
-    controller->firstPage = selected == 9 && SelectionAnimation::isFirstTime ? 0 : selected;
+    // The page the child last looked at (the painted character's page after painting);
+    // the first page at launch.
+    controller->firstPage = SelectionPages::lastShown;
     if (controller->firstPage < 0 || controller->firstPage >= int(pages.size())) controller->firstPage = 0;
     controllerObject->SetActive(true);
 
@@ -253,6 +252,7 @@ void SelectionPages::Start() {
 }
 
 void SelectionPages::ShowPage(int index) {
+    lastShown = index;
     for (size_t i = 0; i < pageAnimations.size(); ++i)
         if (SelectionAnimation* a = pageAnimations[i].Get()) a->SetEnabled(int(i) == index);
     if (previousButton) previousButton->SetActive(index > 0);
@@ -260,6 +260,9 @@ void SelectionPages::ShowPage(int index) {
 }
 
 void RegisterSelectionScene(engine::Engine& engine, GameContext&) {
+    // A run of the game starts where a fresh process does (tests run several in one).
+    SelectionPages::lastShown = 0;
+    SelectionAnimation::isFirstTime = true;
     engine.Scenes().Register("Selection Scene", 1, [](engine::Engine& e, engine::Scene&) { BuildSelectionScene(e); });
 }
 
