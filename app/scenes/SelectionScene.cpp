@@ -90,15 +90,23 @@ engine::Object* BuildTile(engine::Engine& e, engine::Object* content, const Tile
     selection->page.Reset(page);
     auto* button = o.AddComponent<engine::Button>();
     engine::Ref<CharacterSelection> tapped(selection);
-    const std::string nameClip = tile.nameClip;
-    button->onClick.Join([tapped, nameClip] {
+    // Decoded now, with the page, so the tap that plays it decodes nothing; again only
+    // when the voice language has changed since.
+    struct NameVoice {
+        std::string clip, language;
+        ClipPtr decoded;
+    };
+    auto nameVoice = std::make_shared<NameVoice>(NameVoice{tile.nameClip, VoiceLanguage(), Voice(tile.nameClip)});
+    button->onClick.Join([tapped, nameVoice] {
         if (!tapped) return;
         // The character says its name through the holder's screen-sound source.
         auto* services = Quillby::Sketchory::ServiceManager::instance();
         auto* holder = services ? services->selectedCharacter.Get() : nullptr;
         if (holder && !holder->IsSwitching() && !holder->GetObject().Children().empty())
             if (auto* voice = holder->GetObject().Children().front()->GetComponent<engine::AudioSource>()) {
-                voice->SetClip(Voice(nameClip));
+                if (nameVoice->language != VoiceLanguage())
+                    *nameVoice = {nameVoice->clip, VoiceLanguage(), Voice(nameVoice->clip)};
+                voice->SetClip(nameVoice->decoded);
                 voice->Play();
             }
         tapped->OnSelectionCharacter();

@@ -85,6 +85,7 @@ private:
     engine::Routine LoadNewCharacter();
     engine::Routine ShowLoadingPanel();
     engine::Routine UnloadPaintingScene();
+    engine::Routine CaptureThumbnail();  // the painted thumbnail, once the zoom-out is over
 
     bool setUp = false;
     engine::ListenerId eventListener = 0, completeListener = 0;
