@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Localization::SetLanguage("English");
     Localization::SetTablesFolder(dir);
     Localization::SetLanguage("French");
-    if (Localization::Get("no such key in any table") != "no such key in any table") std::abort();
+    // A byte the JSON reader never lets into a table (invalid UTF-8), so no input holds it.
+    const std::string missing = "missing \xff key";
+    if (Localization::Get(missing) != missing) std::abort();
     Localization::Get("settings.title");
     Localization::Format("gate.question", {"{1}", "{0}{0}", ""});
     return 0;
