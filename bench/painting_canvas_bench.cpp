@@ -1,18 +1,18 @@
 // The canvas's own hot paths on a 1024 x 1024 body part, through DaublyManager itself:
 // one painted frame (the frame's stamp, the line back to the previous touch point, the
 // upload) in both brush qualities and with the custom brush; the progress count after a
-// save beside a read-only pass; the save's cost on the frame (copies, snapshot, hand-over to
-// the background writer) beside the same save done synchronously. Each iteration also times
-// a canvas memcpy; the counters are ratios of those sums within one run. Not a test.
+// save; the save's cost on the frame (copies, snapshot, hand-over to the background writer)
+// and the same save done synchronously. The yardsticks (memcpy, read pass) are benchmarks of
+// their own (Yardsticks.cpp); bench/summarize.py divides the medians. Not a test.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <immintrin.h>
 #include <vector>
 
+#include "bench/Canvas.h"
 #include "engine/gfx/Texture.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/DrawingSaver.h"
@@ -28,20 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSide = 1024;
 constexpr size_t kBytes = size_t(kSide) * kSide * 4;
 
-// Transparent outside an ellipse, a 3-pixel (76, 76, 76) outline, a white interior.
-std::vector<uint8_t> BodyPart() {
-    std::vector<uint8_t> page(kBytes, 0);
-    const float c = kSide / 2.0f, rx = 0.46f * kSide, ry = 0.4f * kSide;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const float dx = (x + 0.5f - c) / rx, dy = (y + 0.5f - c) / ry, d = std::sqrt(dx * dx + dy * dy);
-            if (d > 1) continue;
-            const uint8_t v = d > 1 - 3.0f / ry ? 76 : 255;
-            uint8_t* p = page.data() + (size_t(y) * kSide + x) * 4;
-            p[0] = p[1] = p[2] = v, p[3] = 255;
-        }
-    return page;
-}
+using bench::BodyPart;
 
 // A canvas as the set-up leaves it: buffers from the body-part image, the drawing texture,
 // the pencil's brush. No engine is needed for the operations measured here.
@@ -72,25 +59,8 @@ struct Canvas {
     float angle = 0;
 };
 
-struct Memcpy {
-    std::vector<uint8_t> from = std::vector<uint8_t>(kBytes, 3), to = std::vector<uint8_t>(kBytes, 4);
-    double Time() {
-        auto t0 = Clock::now();
-        std::memcpy(to.data(), from.data(), kBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-};
-
-void Report(benchmark::State& state, double work, double copy, const char* name = "x_memcpy") {
-    state.counters[name] = work / copy;
-}
-
 template <class Frame>
 void PaintedFrames(benchmark::State& state, Canvas& c, Frame frame) {
-    Memcpy m;
-    double work = 0, copy = 0;
     glm::vec2 last = c.NextTouch();
     for (auto _ : state) {
         const glm::vec2 touch = c.NextTouch();
@@ -100,11 +70,8 @@ void PaintedFrames(benchmark::State& state, Canvas& c, Frame frame) {
         benchmark::ClobberMemory();
         const double t = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(t);
-        work += t;
-        copy += m.Time();
         last = touch;
     }
-    Report(state, work, copy);
 }
 
 void BM_PaintedFrame_Pencil(benchmark::State& state) {
@@ -138,47 +105,16 @@ void BM_PaintedFrame_CustomBrush(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintedFrame_CustomBrush)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// A read-only pass over the canvas, the sum of its bytes (psadbw, the quickest way to touch
-// every byte): the floor any per-pixel count is measured against.
-uint64_t SumBytes(const std::vector<uint8_t>& b) {
-    __m128i acc = _mm_setzero_si128();
-    const __m128i zero = _mm_setzero_si128();
-    size_t i = 0;
-    for (; i + 16 <= b.size(); i += 16)
-        acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + i)), zero));
-    uint64_t lanes[2];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), acc);
-    uint64_t sum = lanes[0] + lanes[1];
-    for (; i < b.size(); ++i) sum += b[i];
-    return sum;
-}
-
+// The count after a save, on a painted part; its yardstick is the read pass.
 void BM_ProgressCount(benchmark::State& state) {
-    Canvas c(true);
-    for (int i = 0; i < 400; ++i) {  // a painted part: strokes over interior and outline
-        const glm::vec2 to = c.NextTouch();
-        c.p.DrawCircle(int(to.x), int(to.y));
-    }
-    double work = 0, pass = 0;
+    const std::vector<uint8_t> pixels = bench::PaintedCanvas();
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        ProgressCounts counts = CountProgress(c.p.pixels, size_t(kSide) * kSide);
+        ProgressCounts counts = CountProgress(pixels, size_t(kSide) * kSide);
         benchmark::DoNotOptimize(counts);
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(SumBytes(c.p.pixels));
-        auto t2 = Clock::now();
-        const double t = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(t);
-        work += t;
-        pass += std::chrono::duration<double>(t2 - t1).count();
     }
-    Report(state, work, pass, "x_readpass");
-    Memcpy m;
-    double copy = 0;
-    for (int i = 0; i < 20; ++i) copy += m.Time();
-    state.counters["readpass_x_memcpy"] = (pass / double(state.iterations())) / (copy / 20);
+    state.SetBytesProcessed(state.iterations() * int64_t(pixels.size()));
 }
-BENCHMARK(BM_ProgressCount)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProgressCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::filesystem::path BenchFolder() {
     auto dir = std::filesystem::temp_directory_path() / "sketchory-bench-painting";
@@ -191,28 +127,22 @@ std::filesystem::path BenchFolder() {
 void BM_SaveOnFrame(benchmark::State& state) {
     Canvas c(true);
     c.p.SavePath = (BenchFolder() / "body.dat").string();
-    Memcpy m;
-    double work = 0, copy = 0;
     for (auto _ : state) {
         const glm::vec2 to = c.NextTouch();
         c.p.DrawCircle(int(to.x), int(to.y));  // something new to save each time
         auto t0 = Clock::now();
         c.p.SaveGame();
-        const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(t);
-        work += t;
-        copy += m.Time();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        // Let the writer finish, as the frames between two strokes do, so the next save
+        // finds its buffers back in the pool and the writer idle.
+        PathUtil::WaitForPendingWrites();
     }
-    PathUtil::WaitForPendingWrites();
-    Report(state, work, copy);
 }
 BENCHMARK(BM_SaveOnFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same save done at once on the frame: snapshot, PNG encoding, both files.
 void BM_SaveSynchronous(benchmark::State& state) {
     Canvas c(true);
-    Memcpy m;
-    double work = 0, copy = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         DrawingSave save;
@@ -224,19 +154,9 @@ void BM_SaveSynchronous(benchmark::State& state) {
         save.snapshot.resize(kBytes);
         BuildDrawingSnapshot(c.p.toSavePixels, c.p.toSaveClearPixels, c.p.pixels, save.snapshot);
         WriteDrawing(save);
-        const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(t);
-        work += t;
-        copy += m.Time();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    Report(state, work, copy);
 }
 BENCHMARK(BM_SaveSynchronous)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_CanvasMemcpy(benchmark::State& state) {
-    Memcpy m;
-    for (auto _ : state) state.SetIterationTime(m.Time());
-}
-BENCHMARK(BM_CanvasMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Bucket-fill kernels on a 1024 x 1024 colouring page: the paint bucket (gradient sampled
 // while filling, or resampled first), region fills of the big interior (span fill, the literal
 // queue search, cv::floodFill on the CV_32SC1 view when OpenCV was found) and the flag zeroing.
-// Each iteration also times a canvas memcpy (and cv::floodFill) beside the work; the counters
-// are ratios of those sums within one run. Not a test: nothing here passes or fails.
+// cv::floodFill on the CV_32SC1 view is a benchmark of its own, the memcpy yardstick is in
+// Yardsticks.cpp; bench/summarize.py divides the medians. Not a test.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,17 +84,6 @@ double Seconds(F&& f) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// The memcpy yardstick: one canvas copy between two buffers of its own.
-struct Memcpy {
-    std::vector<uint8_t> from = Page(), to = std::vector<uint8_t>(kBytes);
-    double Time() {
-        return Seconds([&] {
-            std::memcpy(to.data(), from.data(), kBytes);
-            benchmark::DoNotOptimize(to.data());
-        });
-    }
-};
-
 #if SKETCHORY_BENCH_OPENCV
 // cv::floodFill on the RGBA buffer viewed as one 32-bit channel: exact match, 4-connected,
 // white to red and back on alternate calls (same pixels each time, no copy).
@@ -114,11 +103,7 @@ struct CvFill {
 };
 #endif
 
-void Report(benchmark::State& state, double work, double copy, double cv) {
-    state.counters["x_memcpy"] = work / copy;
-    if (cv > 0) state.counters["x_cvFloodFill32S"] = work / cv;
-    state.SetBytesProcessed(state.iterations() * int64_t(kBytes));
-}
+void Report(benchmark::State& state) { state.SetBytesProcessed(state.iterations() * int64_t(kBytes)); }
 
 // Paint bucket --------------------------------------------------------------------------------
 
@@ -134,16 +119,10 @@ void BM_PaintBucket_SampledGradient(benchmark::State& state) {
     Layers l;
     const std::vector<uint8_t> gradient = RadialGradient(kGradientSide);
     const ConstPixelBuffer source(gradient.data(), kGradientSide, kGradientSide);
-    Memcpy copy;
-    double work = 0, base = 0;
-    for (auto _ : state) {
-        const double t = Seconds([&] {
-            PaintBucketPassSampled(l.View(), {30, 140, 250, 255}, source, kSide / 2, kSide / 2);
-        });
-        state.SetIterationTime(t);
-        work += t, base += copy.Time();
-    }
-    Report(state, work, base, 0);
+    for (auto _ : state)
+        state.SetIterationTime(
+            Seconds([&] { PaintBucketPassSampled(l.View(), {30, 140, 250, 255}, source, kSide / 2, kSide / 2); }));
+    Report(state);
 }
 BENCHMARK(BM_PaintBucket_SampledGradient)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -152,8 +131,6 @@ void BM_PaintBucket_ResampleFirst(benchmark::State& state) {
     engine::Texture source(kGradientSide, kGradientSide);
     source.LoadRawTextureData(RadialGradient(kGradientSide));
     const int s = GradientSide(kSide, kSide);
-    Memcpy copy;
-    double work = 0, base = 0;
     for (auto _ : state) {
         const double t = Seconds([&] {
             const engine::Texture g = ReadGradientTexture(source, s, s);
@@ -161,9 +138,8 @@ void BM_PaintBucket_ResampleFirst(benchmark::State& state) {
                             kSide / 2, kSide / 2);
         });
         state.SetIterationTime(t);
-        work += t, base += copy.Time();
     }
-    Report(state, work, base, 0);
+    Report(state);
 }
 BENCHMARK(BM_PaintBucket_ResampleFirst)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -177,22 +153,12 @@ void RunRegion(benchmark::State& state, RegionOperation op, Fill&& fill) {
     canvas.pixels = PixelBuffer::Of(pixels, kSide, kSide);
     canvas.maskPixels = ConstPixelBuffer::Of(mask, kSide, kSide);
     canvas.paintThreshold = 8;
-    Memcpy copy;
-#if SKETCHORY_BENCH_OPENCV
-    CvFill cv;
-#endif
-    double work = 0, base = 0, yard = 0;
     int calls = 0, joined = 0;
     for (auto _ : state) {
         canvas.paintColor = (calls++ % 2 == 0) ? Color32{255, 0, 0, 255} : Color32{255, 255, 255, 255};
-        const double t = Seconds([&] { joined = fill(op, canvas, lock, kSeedX, kSeedY).fullArea; });
-        state.SetIterationTime(t);
-        work += t, base += copy.Time();
-#if SKETCHORY_BENCH_OPENCV
-        yard += cv.Time();
-#endif
+        state.SetIterationTime(Seconds([&] { joined = fill(op, canvas, lock, kSeedX, kSeedY).fullArea; }));
     }
-    Report(state, work, base, yard);
+    Report(state);
     state.counters["regionPx"] = joined;
 }
 
@@ -224,40 +190,22 @@ BENCHMARK(BM_RegionFill_QueueReference)->Unit(benchmark::kMillisecond)->UseManua
 // texHeight x 4 bytes.
 void BM_LockMaskZeroing(benchmark::State& state) {
     std::vector<uint8_t> lock(kBytes, 1);
-    Memcpy copy;
-    double work = 0, base = 0;
-    for (auto _ : state) {
-        const double t = Seconds([&] {
+    for (auto _ : state)
+        state.SetIterationTime(Seconds([&] {
             lock.assign(kBytes, 0);
             benchmark::DoNotOptimize(lock.data());
-        });
-        state.SetIterationTime(t);
-        work += t, base += copy.Time();
-    }
-    Report(state, work, base, 0);
+        }));
+    Report(state);
 }
 BENCHMARK(BM_LockMaskZeroing)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_CanvasMemcpy(benchmark::State& state) {
-    Memcpy copy;
-    for (auto _ : state) state.SetIterationTime(copy.Time());
-    state.SetBytesProcessed(state.iterations() * int64_t(kBytes));
-}
-BENCHMARK(BM_CanvasMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();
-
 #if SKETCHORY_BENCH_OPENCV
-void BM_CvFloodFill32SC1(benchmark::State& state) {
+void BM_Yardstick_CvFloodFill32SC1(benchmark::State& state) {
     CvFill cv;
-    Memcpy copy;
-    double work = 0, base = 0;
-    for (auto _ : state) {
-        const double t = cv.Time();
-        state.SetIterationTime(t);
-        work += t, base += copy.Time();
-    }
-    Report(state, work, base, 0);
+    for (auto _ : state) state.SetIterationTime(cv.Time());
+    Report(state);
 }
-BENCHMARK(BM_CvFloodFill32SC1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Yardstick_CvFloodFill32SC1)->Unit(benchmark::kMillisecond)->UseManualTime();
 #endif
 
 }  // namespace

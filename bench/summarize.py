@@ -1,52 +1,100 @@
 #!/usr/bin/env python3
-"""Medians and ratios from a Google Benchmark JSON file of bench_gfx.
+"""Medians, ratios and goals from one Google Benchmark JSON run of bench_sketchory.
 
-Usage: bench_gfx --benchmark_repetitions=5 --benchmark_out=run.json --benchmark_out_format=json
-       python3 bench/summarize.py run.json
-Ratios are between medians of the same run; a missing yardstick row is skipped.
+Usage:
+  build/bench/bench/bench_sketchory --benchmark_enable_random_interleaving=true \\
+      --benchmark_repetitions=9 --benchmark_out=run.json --benchmark_out_format=json
+  python3 bench/summarize.py run.json
+
+Every ratio divides medians (wall time) of the same run: work and yardstick were
+interleaved, never timed in each other's loop. The read-pass yardstick is the fastest of the
+read passes the processor ran (their labels name the instruction set, chosen at run time as
+the progress count's is). A goal whose rows are missing (no libpng, no OpenCV, no display
+driver) is reported as not measured.
 """
 import json
 import sys
 
-RATIOS = [  # (label, numerator, denominator)
-    ("libpng encode / our encode (time)", "BM_PngEncode_LibpngDefault", "BM_PngEncode_Ours"),
-    ("libpng decode / our decode, libpng file", "BM_PngDecode_Libpng_LibpngFile", "BM_PngDecode_Ours_LibpngFile"),
-    ("libpng decode / our decode, our file", "BM_PngDecode_Libpng_OurFile", "BM_PngDecode_Ours_OurFile"),
-    ("our scaled copy / cv::resize 1 thread", "BM_ScaledCopy_Ours", "BM_ScaledCopy_OpenCvResize1Thread"),
-    ("plain kernel / SSE2 kernel", "BM_ScaledCopy_OursPlain", "BM_ScaledCopy_Ours"),
-    ("LoadRawTextureData+Apply / memcpy", "BM_TextureUpload_LoadRawApply", "BM_TextureUpload_Memcpy"),
-]
+SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def load(path):
+    with open(path) as f:
+        run = json.load(f)
+    medians, cv, labels, counters = {}, {}, {}, {}
+    for b in run["benchmarks"]:
+        name = b["run_name"]
+        if b.get("aggregate_name") == "median":
+            medians[name] = b["real_time"] * SCALE[b["time_unit"]]
+        elif b.get("aggregate_name") == "cv":
+            cv[name] = b["real_time"]
+        elif b.get("run_type") == "iteration" and not b.get("error_occurred"):
+            labels[name] = b.get("label", "")
+            for k in ("bytes", "regionPx", "characters"):
+                if k in b:
+                    counters.setdefault(name, {})[k] = b[k]
+        if b.get("error_occurred"):
+            labels[name] = "skipped: " + b.get("error_message", "")
+    return run.get("context", {}), medians, cv, labels, counters
 
 
 def main(path):
-    with open(path) as f:
-        run = json.load(f)
-    medians, spread, counters = {}, {}, {}
-    for b in run["benchmarks"]:
-        name = b["run_name"].split("/")[0]
-        if b.get("aggregate_name") == "median":
-            medians[name] = (b["real_time"], b["time_unit"])
-        elif b.get("aggregate_name") == "cv":
-            spread[name] = b["real_time"]
-        elif b.get("run_type") == "iteration":
-            for k in ("KiB", "maxDiff"):
-                if k in b:
-                    counters.setdefault(name, {})[k] = b[k]
-    print("| benchmark | median | cv | counters |\n| --- | ---: | ---: | --- |")
-    for name, (t, unit) in medians.items():
-        extra = ", ".join(f"{k} {v:.1f}" for k, v in counters.get(name, {}).items())
-        print(f"| {name} | {t:.3f} {unit} | {100 * spread.get(name, 0):.0f}% | {extra} |")
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-    print("\n| ratio | value |\n| --- | ---: |")
-    for label, a, b in RATIOS:
-        if a in medians and b in medians:
-            ta = medians[a][0] * scale[medians[a][1]]
-            tb = medians[b][0] * scale[medians[b][1]]
-            print(f"| {label} | {ta / tb:.2f}x |")
-    ours = counters.get("BM_PngEncode_Ours", {}).get("KiB")
-    theirs = counters.get("BM_PngEncode_LibpngDefault", {}).get("KiB")
-    if ours and theirs:
-        print(f"| our PNG size / libpng size | {ours / theirs:.3f} |")
+    context, med, cv, labels, counters = load(path)
+    print(f"run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs, "
+          f"load average {context.get('load_avg', '?')}, build {context.get('library_build_type', '?')}")
+    print("\n| benchmark | median ms | cv | label |\n| --- | ---: | ---: | --- |")
+    for name, t in med.items():
+        print(f"| {name} | {t:.3f} | {100 * cv.get(name, 0):.0f}% | {labels.get(name, '')} |")
+
+    reads = {n: t for n, t in med.items() if n.startswith("BM_Yardstick_ReadPass_")}
+    read_name = min(reads, key=reads.get) if reads else None
+    memcpy = "BM_Yardstick_Memcpy"
+    cvfill = "BM_Yardstick_CvFloodFill32SC1"
+    goals = []  # (figure, yardstick, numerator, denominator, goal, is_upper_bound)
+
+    def ratio(figure, work, yard, goal, label=None):
+        goals.append((figure, label or yard, work, yard, goal))
+
+    ratio("progress count", "BM_ProgressCount", read_name, 2.0,
+          f"fastest read pass ({labels.get(read_name, '?')})" if read_name else "read pass")
+    ratio("paint bucket with gradient", "BM_PaintBucket_SampledGradient", memcpy, 10.0, "memcpy 4 MiB")
+    ratio("save, cost on the frame", "BM_SaveOnFrame", memcpy, 4.0, "memcpy 4 MiB")
+    for fill in ("SpanThreshold", "SpanMaskExact", "SpanAreaCount"):
+        ratio(f"region fill {fill}", f"BM_RegionFill_{fill}", cvfill, 0.8, "cv::floodFill CV_32SC1")
+    for arg, renderer in enumerate(("opengl", "software")):
+        ratio(f"SDL_UpdateTexture 1024² ({renderer})", f"BM_SdlUpdateTexture/renderer:{arg}", memcpy, None,
+              "memcpy 4 MiB")
+        ratio(f"painting frame 1280×720 ({renderer})", f"BM_SdlPaintingFrame/renderer:{arg}/manual_time", memcpy,
+              None, "memcpy 4 MiB")
+    ratio("scaled copy 256→2048", "BM_ScaledCopy_Ours", "BM_Yardstick_CvResize1Thread", None, "cv::resize 1 thread")
+
+    print("\n| figure | yardstick | ratio | goal | met |\n| --- | --- | ---: | ---: | --- |")
+    for figure, yard_label, work, yard, goal in goals:
+        if work not in med or yard not in med:
+            print(f"| {figure} | {yard_label} | – | {'≤ %.1f×' % goal if goal else '–'} | not measured |")
+            continue
+        r = med[work] / med[yard]
+        met = "–" if goal is None else ("met" if r <= goal else "MISSED")
+        print(f"| {figure} | {yard_label} | {r:.2f}× | {'≤ %.1f×' % goal if goal else '–'} | {met} |")
+
+    # PNG: every corpus file, time and size against libpng's default.
+    for name in sorted(n for n in med if n.startswith("BM_PngEncode_Ours/")):
+        arg = name.split("/")[1]
+        theirs = f"BM_Yardstick_PngEncodeLibpng/{arg}"
+        file = labels.get(name, arg)
+        if theirs not in med:
+            print(f"| PNG encode {file} | libpng default | – | ≥ 4× faster, ≤ 1.0 size | not measured |")
+            continue
+        speed = med[theirs] / med[name]
+        size = counters.get(name, {}).get("bytes", 0) / max(1, counters.get(theirs, {}).get("bytes", 1))
+        met = "met" if speed >= 4.0 and size <= 1.0 else "MISSED"
+        print(f"| PNG encode {file} | libpng default | {speed:.2f}× faster, {size:.3f} size | "
+              f"≥ 4× faster, ≤ 1.0 size | {met} |")
+
+    lc = "BM_ListCharacters50"
+    if lc in med:
+        print(f"| --list-characters, 50 characters | absolute | {med[lc]:.2f} ms | ≤ 30 ms | "
+              f"{'met' if med[lc] <= 30 else 'MISSED'} |")
 
 
 if __name__ == "__main__":

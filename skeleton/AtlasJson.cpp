@@ -2,6 +2,8 @@
 // Page file names are checked with engine::Files::IsSafeName.
 #include "skeleton/AtlasJson.h"
 
+#include <exception>
+
 #include "engine/core/Files.h"
 #include "skeleton/JsonFields.h"
 
@@ -81,6 +83,9 @@ LoadResult<std::shared_ptr<Atlas>> ReadAtlasJson(std::string_view text, const st
         return LoadResult<std::shared_ptr<Atlas>>::Success(std::move(atlas));
     } catch (const json::JsonError& e) {
         return LoadResult<std::shared_ptr<Atlas>>::Failure(e.message);
+    } catch (const std::exception& e) {
+        // Anything else a malformed file can raise ends as its one line too.
+        return LoadResult<std::shared_ptr<Atlas>>::Failure(file + ": cannot be read (" + e.what() + ")");
     }
 }
 

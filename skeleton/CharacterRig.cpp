@@ -2,6 +2,8 @@
 // Leans on JsonFields.h for typed access and engine::Files for name checks.
 #include "skeleton/CharacterRig.h"
 
+#include <exception>
+
 #include "engine/core/Files.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/JsonFields.h"
@@ -140,6 +142,9 @@ LoadResult<CharacterRigData> ReadRigJson(std::string_view text, const SkeletonDa
         return Result::Success(std::move(rig));
     } catch (const json::JsonError& e) {
         return Result::Failure(e.message);
+    } catch (const std::exception& e) {
+        // Anything else a malformed file can raise ends as its one line too.
+        return Result::Failure(file + ": cannot be read (" + e.what() + ")");
     }
 }
 

@@ -46,6 +46,9 @@ nlohmann::json ParseObject(std::string_view text, const std::string& file) {
         j = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         throw JsonError{file + ": not valid JSON (byte " + std::to_string(e.byte) + ")"};
+    } catch (const nlohmann::json::exception& e) {
+        // Well-formed text the parser still cannot hold, such as a number beyond a double.
+        throw JsonError{file + ": cannot be read (" + std::string(e.what()) + ")"};
     }
     if (!j.is_object()) throw JsonError{file + ": the top level must be a JSON object"};
     return j;

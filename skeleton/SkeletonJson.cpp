@@ -3,6 +3,7 @@
 #include "skeleton/SkeletonJson.h"
 
 #include <cmath>
+#include <exception>
 
 #include "skeleton/AnimationJson.h"
 #include "skeleton/JsonFields.h"
@@ -239,6 +240,9 @@ LoadResult<std::shared_ptr<SkeletonData>> ReadSkeletonJson(std::string_view text
         return Result::Success(std::move(data));
     } catch (const json::JsonError& e) {
         return Result::Failure(e.message);
+    } catch (const std::exception& e) {
+        // Anything else a malformed file can raise ends as its one line too.
+        return Result::Failure(file + ": cannot be read (" + e.what() + ")");
     }
 }
 

@@ -23,6 +23,7 @@ const char* Usage() {
            "  --data-dir DIR        the persistent data folder (default: the per-user folder)\n"
            "  --seed N              seed of the random source\n"
            "  --size WxH            screen size in pixels (default 1280x720)\n"
+           "  --render-every-frame  headless: draw every frame in software, not only screenshots\n"
            "  --list-characters     one line per character: category, index in category, name, body parts\n"
            "  --paint CHARACTER     paint CHARACTER (a folder name under Characters/) straight away\n"
            "  --stats FILE          per frame: milliseconds of update, render and present; a summary at exit\n"
@@ -65,6 +66,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
              : a == "--script"  ? o.scriptFile
              : a == "--stats"   ? o.statsFile
                                 : o.screenshotDir) = v;
+        } else if (a == "--render-every-frame") {
+            o.renderEveryFrame = true;
         } else if (a == "--list-characters") {
             o.listCharacters = true;
         } else if (a == "--paint") {

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -25,8 +26,13 @@ struct Options {
     bool help = false;
     bool version = false;
     bool listCharacters = false;      // --list-characters
+    bool renderEveryFrame = false;    // --render-every-frame: headless frames are drawn, not only screenshots
     // Not from the command line: scene tests look at the running game after every frame.
     std::function<void(engine::Engine&, int frame)> afterFrame;
+    // Not from the command line: replaces the platform's URL opener (tests record the links).
+    std::function<bool(const std::string& url)> openUrl;
+    // Not from the command line: the system locales a headless run reports.
+    std::vector<std::string> headlessLocales;
 };
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);

@@ -5,6 +5,8 @@
 
 #include "app/cli/FrameStats.h"
 #include "app/scenes/GameContext.h"
+#include "app/scenes/OutsideServicesSetup.h"
+#include "app/scenes/OverlayScene.h"
 #include "app/scenes/PaintingScene.h"
 #include "app/scenes/PlaceholderScene.h"
 #include "app/scenes/SceneAssets.h"
@@ -18,6 +20,7 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopSignals.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Texture.h"
@@ -28,10 +31,13 @@
 namespace app {
 namespace {
 constexpr int kHeadlessFallbackFrames = 120;
+// Headless runs without --seed use this seed, so that they are reproducible.
+constexpr uint32_t kHeadlessDefaultSeed = 1;
 
 void RegisterScenes(engine::Engine& engine, GameContext& context) {
     RegisterPlaceholderScene(engine, context);
     RegisterPaintingScene(engine, context);
+    RegisterOverlayScene(engine, context);
 }
 
 const char* PointerState(const engine::Input& input) {
@@ -71,8 +77,11 @@ int RunGame(const Options& options) {
             frames = kHeadlessFallbackFrames;
         }
         ho.screenshotDir = options.screenshotDir;
+        // Frame statistics without drawing would flatter every frame.
+        ho.renderEveryFrame = options.renderEveryFrame || !options.statsFile.empty();
         auto h = std::make_unique<engine::HeadlessPlatform>(std::move(ho));
         headless = h.get();
+        headless->locales = options.headlessLocales;
         platform = std::move(h);
     }
 
@@ -90,7 +99,7 @@ int RunGame(const Options& options) {
     config.dataFolder = options.dataDir.empty() ? engine::SdlPlatform::PreferencePath("Quillby", "Sketchory")
                                                 : options.dataDir;
     if (config.dataFolder.empty()) engine::Log::Error("no per-user data folder available; nothing will be kept");
-    config.randomSeed = options.seed.value_or(0);
+    config.randomSeed = options.seed.value_or(headless ? kHeadlessDefaultSeed : 0);  // 0: the clock
     config.productName = SKETCHORY_PRODUCT_NAME;
     config.version = SKETCHORY_VERSION;
     engine::Engine engine(config);
@@ -136,6 +145,7 @@ int RunGame(const Options& options) {
         return true;
     });
     RegisterScenes(engine, context);
+    SetUpOutsideServices(engine, *platform, options.openUrl);
     int status = 0;
     if (!options.paintCharacter.empty()) {
         std::string error;
@@ -149,8 +159,12 @@ int RunGame(const Options& options) {
         engine.Scenes().LoadNow(engine.Scenes().NameOfBuildIndex(0), engine::LoadSceneMode::Single);
     }
 
+    // Ctrl-C or SIGTERM ends the loop like a closed window: pending drawings are finished.
+    engine::StopSignals::Install();
+    platform->whenSuspending = [] { Quillby::Sketchory::PathUtil::WaitForPendingWrites(); };
     int ran = 0;
     while (status == 0 && (!frames || ran < *frames)) {
+        if (engine::StopSignals::Requested()) break;
         if (stats) stats->BeginFrame();
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());
@@ -163,6 +177,9 @@ int RunGame(const Options& options) {
     engine.Shutdown();
     stats.reset();  // the summary, before anything else is printed
     Quillby::Sketchory::PathUtil::WaitForPendingWrites();  // drawings still being written are finished
+    platform->whenSuspending = nullptr;
+    if (engine::StopSignals::Requested())
+        std::printf("stopped by signal %d after %d frames; pending drawings written\n", engine::StopSignals::Which(), ran);
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
     engine::AudioClip::SetDecoder(nullptr);

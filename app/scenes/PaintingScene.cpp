@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "app/scenes/OverlayScene.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -180,7 +181,10 @@ fs::path FindCharacter(const std::string& name) {
 }  // namespace
 
 void RegisterPaintingScene(engine::Engine& engine, GameContext&) {
-    engine.Scenes().Register("Daubly Scene", 2, [](engine::Engine& e, engine::Scene&) { BuildPaintingScene(e); });
+    engine.Scenes().Register("Daubly Scene", 2, [](engine::Engine& e, engine::Scene&) {
+        BuildPaintingScene(e);
+        LoadOverlay(e);  // until every scene switch adds the overlay itself
+    });
 }
 
 bool ChooseCharacterForPainting(engine::Engine& e, const std::string& name, std::string* error) {

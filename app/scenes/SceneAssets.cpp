@@ -1,5 +1,8 @@
 #include "app/scenes/SceneAssets.h"
 
+#include <map>
+#include <set>
+
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -8,8 +11,10 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr const char* kFallbackVoiceLanguage = "English";
+
 std::string& Language() {
-    static std::string language = "English";
+    static std::string language = kFallbackVoiceLanguage;
     return language;
 }
 
@@ -24,6 +29,20 @@ fs::path FindAssets() {
         if (fs::is_directory(c / "Characters", ec) || fs::is_directory(c / "UI", ec)) return fs::weakly_canonical(c, ec);
     engine::Log::Error("no asset tree beside the program in \"" + base.string() + "\"; pictures and sounds are missing");
     return candidates[0];
+}
+
+fs::path VoiceFile(const std::string& language, const std::string& clip) {
+    return Assets() / "Audio" / "Voices" / language / (clip + ".ogg");
+}
+
+// Which voice each loaded clip speaks, so a language change can find its counterpart.
+struct LoadedVoice {
+    std::weak_ptr<engine::AudioClip> clip;
+    std::string name;
+};
+std::map<const engine::AudioClip*, LoadedVoice>& LoadedVoices() {
+    static std::map<const engine::AudioClip*, LoadedVoice> voices;
+    return voices;
 }
 }  // namespace
 
@@ -83,7 +102,32 @@ ClipPtr Sound(const std::string& relative) {
     return LoadClip(stem.string() + ".wav");
 }
 
-ClipPtr Voice(const std::string& clip) { return LoadClip(Assets() / "Audio" / "Voices" / Language() / (clip + ".ogg")); }
+ClipPtr Voice(const std::string& clip) {
+    fs::path file = VoiceFile(Language(), clip);
+    std::error_code ec;
+    if (Language() != kFallbackVoiceLanguage && !fs::exists(file, ec)) {
+        // Said once per clip and language: a table short of a line still speaks, in English.
+        static std::set<std::string> reported;
+        if (reported.insert(Language() + "/" + clip).second)
+            engine::Log::Warning("voice \"" + clip + "\" missing in " + Language() + ": English instead");
+        file = VoiceFile(kFallbackVoiceLanguage, clip);
+    }
+    ClipPtr loaded = LoadClip(file);
+    if (loaded) {
+        auto& voices = LoadedVoices();
+        std::erase_if(voices, [](const auto& entry) { return entry.second.clip.expired(); });
+        voices[loaded.get()] = {loaded, clip};
+    }
+    return loaded;
+}
+
+ClipPtr Revoice(const ClipPtr& clip) {
+    if (!clip) return clip;
+    auto it = LoadedVoices().find(clip.get());
+    if (it == LoadedVoices().end() || it->second.clip.expired()) return clip;
+    ClipPtr again = Voice(it->second.name);
+    return again ? again : clip;
+}
 
 const std::string& VoiceLanguage() { return Language(); }
 void SetVoiceLanguage(const std::string& language) { Language() = language; }

@@ -42,8 +42,11 @@ ClipPtr LoadClip(const std::filesystem::path& file);
 // An effect or music clip: "Music/Painting" -> <assets>/Audio/Music/Painting.ogg, or the
 // .wav of that name (effects): "Effects/Click" -> <assets>/Audio/Effects/Click.wav.
 ClipPtr Sound(const std::string& relative);
-// A spoken clip in the voice language: "Colors/Red" -> <assets>/Audio/Voices/<language>/Colors/Red.ogg.
+// A spoken clip in the voice language: "Colors/Red" -> <assets>/Audio/Voices/<language>/Colors/Red.ogg;
+// the English clip (and one log line per clip and language) when that language lacks it.
 ClipPtr Voice(const std::string& clip);
+// The same voice in the current voice language, for a clip Voice made; any other clip as it is.
+ClipPtr Revoice(const ClipPtr& clip);
 // The language voices are spoken in (a folder name of Audio/Voices); "English" at first.
 const std::string& VoiceLanguage();
 void SetVoiceLanguage(const std::string& language);

@@ -3,6 +3,9 @@
 // own codec (game/painting/NrbfSaveData.h); it never modifies the input.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +31,21 @@ int Usage(const char* problem) {
     return kExitUsage;
 }
 
-// Reads FILE; on failure prints the reason and returns nullopt.
+// Reads FILE; on failure prints the reason and returns nullopt. The file's kind and size
+// are checked before it is opened for reading (Files::ReadAll), and its first bytes before
+// the whole is read, so a FIFO, a device or a large file of something else costs nothing.
 std::optional<SaveDataFile> Load(const char* file, std::vector<uint8_t>* rawBytes = nullptr) {
     std::string error;
+    constexpr size_t kStartBytes = 4096;
+    std::optional<std::vector<uint8_t>> start = engine::Files::ReadStart(file, kStartBytes, &error);
+    if (!start) {
+        std::fprintf(stderr, "sketchory-dat: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (start->size() == kStartBytes && !DecodeSaveData(*start, &error) && error.rfind("truncated", 0) != 0) {
+        std::fprintf(stderr, "sketchory-dat: %s: %s\n", file, error.c_str());
+        return std::nullopt;
+    }
     std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAll(file, &error, kSaveDataMaxFileBytes);
     if (!bytes) {
         std::fprintf(stderr, "sketchory-dat: %s\n", error.c_str());
@@ -70,6 +85,14 @@ int Png(const char* file, const char* outFile) {
     const std::optional<std::vector<uint8_t>>& png = record->data.mtexture;
     if (!png || png->empty()) {
         std::fprintf(stderr, "sketchory-dat: %s: the snapshot (mtexture) is %s\n", file, png ? "empty" : "null");
+        return kExitBadFile;
+    }
+    // Only into a folder that exists: a mistyped OUT must not leave new folders behind.
+    const std::filesystem::path out(outFile);
+    const std::filesystem::path folder = out.parent_path().empty() ? std::filesystem::path(".") : out.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "sketchory-dat: the folder of %s does not exist\n", outFile);
         return kExitBadFile;
     }
     std::string error;

@@ -40,7 +40,7 @@ void BM_ScaledCopy_OursPlain(benchmark::State& state) { RunOurs(state, false); }
 BENCHMARK(BM_ScaledCopy_OursPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if SKETCHORY_BENCH_OPENCV
-void BM_ScaledCopy_OpenCvResize1Thread(benchmark::State& state) {
+void BM_Yardstick_CvResize1Thread(benchmark::State& state) {
     cv::setNumThreads(1);
     const cv::Mat src(kFrom, kFrom, CV_8UC4, const_cast<uint8_t*>(Source().data()));
     cv::Mat dst(kTo, kTo, CV_8UC4);
@@ -59,7 +59,7 @@ void BM_ScaledCopy_OpenCvResize1Thread(benchmark::State& state) {
     for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs(int(ours[i]) - int(dst.data[i])));
     state.counters["maxDiff"] = worst;
 }
-BENCHMARK(BM_ScaledCopy_OpenCvResize1Thread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Yardstick_CvResize1Thread)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace

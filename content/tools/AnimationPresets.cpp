@@ -188,10 +188,64 @@ std::vector<Track> Spin(const std::string& role, double s, int) {
     return {};
 }
 
+// Takes off, hovers with a bob and lands: wings beat fast, propellers whirl, legs tuck.
+std::vector<Track> Fly(const std::string& role, double s, int) {
+    const double d = 2.0;
+    if (role == "root")
+        return {Translate({{0, 0, 0}, {0.5, 10, 170 * s}, {1.0, -10, 140 * s}, {1.5, 10, 170 * s}, {2.0, 0, 0}})};
+    if (role == "body") return {Swing(d, 4 * s, 2)};
+    if (role == "head") return {Rotate({{0, 0}, {0.5, 6 * s}, {1.5, 6 * s}, {2.0, 0}})};
+    if (role == "wingL" || role == "wingR") return {Swing(d, 32 * s * Side(role), 10)};
+    if (role == "armL" || role == "armR") return {Rotate({{0, 0}, {0.5, 40 * s * Side(role)}, {1.5, 40 * s * Side(role)}, {2.0, 0}})};
+    if (role == "legA") return {Rotate({{0, 0}, {0.5, 18 * s}, {1.5, 18 * s}, {2.0, 0}})};
+    if (role == "legB") return {Rotate({{0, 0}, {0.5, -18 * s}, {1.5, -18 * s}, {2.0, 0}})};
+    if (role == "tail" || role == "fin") return {Swing(d, 15 * s, 4)};
+    if (role == "antenna" || role == "ear" || role == "sign") return {Swing(d, 12 * s, 4, 0.25)};
+    if (role == "wheel") return {Turn(d, -360)};
+    if (role == "propeller") return {Turn(d, -2880)};
+    if (role == "sparkle") return {Scale({{0, 1, 1}, {0.5, 1.5, 1.5}, {1.5, 1.3, 1.3}, {2.0, 1, 1}})};
+    return {};
+}
+
+// Glides up and down through the water, the body rippling, tail and fins beating.
+std::vector<Track> Swim(const std::string& role, double s, int) {
+    const double d = 1.6;
+    if (role == "root") return {Translate({{0, 0, 0}, {0.4, 30, 40 * s}, {0.8, 0, 0}, {1.2, -30, 40 * s}, {1.6, 0, 0}})};
+    if (role == "body") return {Swing(d, 6 * s, 2)};
+    if (role == "head") return {Swing(d, 5 * s, 2, 0.25)};
+    if (role == "tail") return {Swing(d, 30 * s, 4)};
+    if (role == "fin") return {Swing(d, 26 * s, 4, 0.25)};
+    if (role == "legA") return {Swing(d, 20 * s, 4)};
+    if (role == "legB") return {Swing(d, -20 * s, 4)};
+    if (role == "armL" || role == "armR") return {Swing(d, 30 * s * Side(role), 2)};
+    if (role == "wingL" || role == "wingR") return {Swing(d, 20 * s * Side(role), 4)};
+    if (role == "antenna" || role == "ear" || role == "sign") return {Swing(d, 12 * s, 2, 0.25)};
+    if (role == "propeller") return {Turn(d, -1440)};
+    if (role == "sparkle") return {Scale({{0, 1, 1}, {0.8, 1.3, 1.3}, {1.6, 1, 1}})};
+    return {};
+}
+
+// A quick shake from head to toe, like a wet dog or a sheep fluffing its wool.
+std::vector<Track> Shake(const std::string& role, double s, int) {
+    const double d = 1.0;
+    if (role == "body") return {Swing(d, 7 * s, 5), Scale({{0, 1, 1}, {0.5, 1.05, 0.96}, {1.0, 1, 1}})};
+    if (role == "head") return {Swing(d, 10 * s, 5, 0.25)};
+    if (role == "armL" || role == "armR") return {Swing(d, 14 * s * Side(role), 5)};
+    if (role == "legA" || role == "legB") return {Swing(d, 6 * s, 5)};
+    if (role == "tail" || role == "fin") return {Swing(d, 24 * s, 5)};
+    if (role == "wingL" || role == "wingR") return {Swing(d, 18 * s * Side(role), 5)};
+    if (role == "antenna" || role == "ear" || role == "sign") return {Swing(d, 20 * s, 5, 0.25)};
+    if (role == "wheel") return {Swing(d, 20, 5)};
+    if (role == "propeller") return {Turn(d, -720)};
+    if (role == "sparkle") return {Scale({{0, 1, 1}, {0.25, 1.3, 1.3}, {0.5, 1, 1}, {0.75, 1.3, 1.3}, {1.0, 1, 1}})};
+    return {};
+}
+
 const std::map<std::string, Preset>& Presets() {
     static const std::map<std::string, Preset> presets = {
         {"idle", {2.0, Idle}}, {"walk", {0.8, Walk}}, {"jump", {1.0, Jump}},
         {"wave", {1.4, Wave}}, {"dance", {1.6, Dance}}, {"spin", {1.2, Spin}},
+        {"fly", {2.0, Fly}},   {"swim", {1.6, Swim}},   {"shake", {1.0, Shake}},
     };
     return presets;
 }

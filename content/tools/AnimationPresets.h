@@ -1,5 +1,6 @@
 // The animations every character can have, made from its bones' roles rather than keyed
-// by hand: "idle" (a breathing rest loop), "walk", "jump", "wave", "dance" and "spin".
+// by hand: "idle" (a breathing rest loop), "walk", "jump", "wave", "dance", "spin", and for
+// the characters they fit "fly" (take off, hover, land), "swim" and "shake".
 // A role says how a bone moves in each of them (legs swing in two opposite groups, wings
 // flap, wheels turn, ...); a bone's swing factor scales the angles. Angles are added to
 // the setup pose, so a role works whatever way its part was drawn.

@@ -67,8 +67,10 @@ public:
         return out;
     }
     void OnlyKeys(std::initializer_list<const char*> keys) const {
-        for (const auto& [key, value] : j.items())
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();  // a plain name: lambdas may not capture structured bindings in C++20
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) Problem("has unknown key \"" + key + "\"");
+        }
     }
     [[noreturn]] void Problem(const std::string& what) const { Fail(file, where.empty() ? what : where + " " + what); }
 
@@ -223,8 +225,8 @@ CharacterSource ReadCharacterSource(const std::filesystem::path& path, const std
 
     c.animations = r.Strings("animations");
     if (c.animations.empty()) c.animations = {"idle", "walk", "jump", "wave", "dance"};
-    if (c.animations.size() < 4 || c.animations[0] != "idle" || c.animations[1] != "walk")
-        r.Problem("\"animations\" must start with \"idle\" and \"walk\" and have at least four");
+    if (c.animations.size() < 5 || c.animations[0] != "idle" || c.animations[1] != "walk")
+        r.Problem("\"animations\" must start with \"idle\" and \"walk\" and have at least five");
     for (const std::string& a : c.animations) {
         if (!IsKnownAnimation(a)) r.Problem("\"animations\" names unknown animation \"" + a + "\"");
         if (std::count(c.animations.begin(), c.animations.end(), a) > 1) r.Problem("\"animations\" names \"" + a + "\" twice");

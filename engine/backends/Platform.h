@@ -2,8 +2,10 @@
 // the outside world (URLs). SDL2 and headless implement it; the app picks one. Nothing
 // above the backends depends on which one runs.
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/gfx/DrawList.h"
@@ -27,8 +29,16 @@ public:
         return {0, 0, float(s.x), float(s.y)};
     }
     virtual bool OpenURL(const std::string& url) = 0;        // false when it could not be handed on
+    // The user's preferred locales, most wanted first ("fr-CA", "ja"); empty when unknown.
+    virtual std::vector<std::string> PreferredLocales() const { return {}; }
+    // A short vibration (strength 0..1) on a device that can; false when there is none.
+    virtual bool Rumble(float strength, int milliseconds) { return false; }
     // Seconds since the previous frame: the wall clock in a window, a fixed step headless.
     virtual double FrameDelta() = 0;
+
+    // Called when the system is about to send the game to the background or end it (the
+    // last safe moment to finish writes). May run on a thread of the system's.
+    std::function<void()> whenSuspending;
 };
 
 }  // namespace engine

@@ -61,6 +61,8 @@ void Engine::OpenPreferences() {
     if (!Files::EnsureDirectory(config.dataFolder, &error)) {
         Log::Error("data folder unavailable (" + error + "); preferences and drawings will not be kept");
     }
+    // Interrupted saves of earlier runs leave their temporary files here (preferences).
+    Files::RemoveStaleTemporaries(config.dataFolder);
     prefs.Open(config.dataFolder / config.preferencesFile);
 }
 

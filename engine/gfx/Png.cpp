@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/detail/PngFilters.h"
 #include "engine/gfx/detail/PngRows.h"
 #include "engine/gfx/detail/PngSpng.h"
 
@@ -52,10 +53,22 @@ void ReleaseIfLarge(std::vector<T>& v) {
     if (v.capacity() * sizeof(T) > kKeepScratchBytes) std::vector<T>().swap(v);
 }
 
+// Deflate levels, chosen by measuring the saved drawings and screenshots of bench/corpus
+// against libpng's default: level 4 is the fastest that stays at or below libpng's size on
+// flat paint, strokes, patterns and stickers; a radial-gradient fill (where fewer than
+// kFlatShare of the pixels repeat their left neighbour) needs level 6's lazier matching to
+// stay below it (level 4 and 5 gave files 7-8 % larger than libpng's there).
+constexpr int kFlatLevel = 4, kShadedLevel = 6;
+constexpr double kFlatShare = 0.89;
+
 struct EncoderScratch {
     std::vector<uint8_t> filtered, compressed;
-    libdeflate_compressor* compressor = nullptr;
-    ~EncoderScratch() { libdeflate_free_compressor(compressor); }
+    libdeflate_compressor* flat = nullptr;
+    libdeflate_compressor* shaded = nullptr;
+    ~EncoderScratch() {
+        libdeflate_free_compressor(flat);
+        libdeflate_free_compressor(shaded);
+    }
 };
 
 struct DecoderScratch {
@@ -255,19 +268,25 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int
         return {};
     }
     EncoderScratch& s = Encoder();
-    if (!s.compressor && !(s.compressor = libdeflate_alloc_compressor(1))) {
+    if (!s.flat) s.flat = libdeflate_alloc_compressor(kFlatLevel);
+    if (!s.shaded) s.shaded = libdeflate_alloc_compressor(kShadedLevel);
+    if (!s.flat || !s.shaded) {
         Log::Error("PNG encode: out of memory");
         return {};
     }
     const size_t rowBytes = size_t(width) * channels, stride = rowBytes + 1, rows = size_t(height);
     s.filtered.resize(stride * rows);
+    detail::RowFilterStats stats;
+    const uint8_t* prior = nullptr;
     for (size_t y = 0; y < rows; ++y) {
-        uint8_t* row = s.filtered.data() + y * stride;
-        row[0] = 0;  // filter None: on drawings it beats Up and Paeth in both time and size
-        std::memcpy(row + 1, pixels + (order == RowOrder::TopDown ? y : rows - 1 - y) * rowBytes, rowBytes);
+        const uint8_t* row = pixels + (order == RowOrder::TopDown ? y : rows - 1 - y) * rowBytes;
+        detail::FilterPngRowAdaptive(row, prior, rowBytes, channels, s.filtered.data() + y * stride, stats);
+        prior = row;
     }
-    s.compressed.resize(libdeflate_zlib_compress_bound(s.compressor, s.filtered.size()));
-    const size_t packed = libdeflate_zlib_compress(s.compressor, s.filtered.data(), s.filtered.size(),
+    libdeflate_compressor* compressor =
+        double(stats.sameAsLeft) < kFlatShare * double(width) * double(height) ? s.shaded : s.flat;
+    s.compressed.resize(libdeflate_zlib_compress_bound(compressor, s.filtered.size()));
+    const size_t packed = libdeflate_zlib_compress(compressor, s.filtered.data(), s.filtered.size(),
                                                    s.compressed.data(), s.compressed.size());
     if (packed == 0) {
         Log::Error("PNG encode: deflate failed");

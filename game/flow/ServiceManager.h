@@ -9,6 +9,10 @@
 
 enum class Placement { none = 0, after_launch = 1, main_menu = 2, tool = 3, drawing = 4, drawing_exit = 5, drawing_enter = 6 };
 
+namespace Quillby::Core {
+class Settings;
+}
+
 namespace Quillby::Sketchory {
 
 class SelectedCharacter;
@@ -19,6 +23,7 @@ public:
     // object; marked to survive scene changes. Null without a running engine.
     static ServiceManager* instance();
 
+    engine::Ref<Quillby::Core::Settings> settings;  // the current overlay's; each new one stores itself
     int SelectedPanel = 9;  // 9: no category chosen yet
     Placement placement = Placement::none;
     bool isNext = false;

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
+#include "game/painting/PathUtil.h"
 #include "engine/gfx/PolygonOutline.h"
 #include "game/services/Advertising.h"
 #include "game/skin/changeSpineTextures.h"
@@ -94,9 +95,10 @@ void DaublyManager::Awake() {
     }
 
     // Every name that reaches a path comes from data: it must be one plain path component.
-    if (engine::Files::IsSafeRelativePath(rig->CharacterLocalPath))
+    if (engine::Files::IsSafeRelativePath(rig->CharacterLocalPath)) {
         DrawingPath = (e.PersistentDataPath() / rig->CharacterLocalPath).string();
-    else
+        PathUtil::OpenDrawingFolder(DrawingPath);
+    } else
         engine::Log::Error("unsafe drawing folder \"" + rig->CharacterLocalPath + "\": drawings will not be kept");
 
     images.assign(holder->images.begin(), holder->images.begin() + std::min<ptrdiff_t>(holder->NumberOfImages,

@@ -1,5 +1,5 @@
 // One body part's save: the buffer pool, the snapshot built when missing, the PNG, then the
-// two atomic file writes; queued saves hand their buffers back when written or replaced.
+// two atomic file writes, record first; queued saves hand their buffers back when written or replaced.
 #include "game/painting/DrawingSaver.h"
 
 #include <mutex>
@@ -7,6 +7,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Png.h"
+#include "game/painting/DrawingFolder.h"
 #include "game/painting/DrawingSnapshot.h"
 #include "game/painting/DrawingWriter.h"
 #include "game/painting/NrbfSaveData.h"
@@ -60,17 +61,20 @@ bool WriteDrawing(DrawingSave& save) {
     const std::string path = save.data.path.value_or("");
     engine::Log::Info("SAve Path: " + path);
 
-    bool ok = true;
+    // The record first: it holds the snapshot, so a save cut short after it leaves a
+    // picture that the next opening of the folder rewrites from the record
+    // (DrawingFolder.h). A record that could not be written leaves the old pair alone.
     std::string error;
-    if (!path.empty() && !engine::Files::WriteAtomic(path, *save.data.mtexture, &error)) {
-        engine::Log::Error("could not write \"" + path + "\": " + error);
-        ok = false;
-    }
     if (!WriteSaveDataFile(save.recordFile, save.data, {}, &error)) {
         engine::Log::Error("could not write \"" + save.recordFile.string() + "\": " + error);
-        ok = false;
+        return false;
     }
-    return ok;
+    if (!path.empty() && !engine::Files::WriteAtomic(path, *save.data.mtexture, &error)) {
+        engine::Log::Error("could not write \"" + path + "\": " + error);
+        RecheckDrawingFolder(std::filesystem::path(path).parent_path());
+        return false;
+    }
+    return true;
 }
 
 void QueueDrawing(DrawingSave save) {

@@ -1,6 +1,7 @@
 // Writing one body part's drawing: the snapshot encoded as PNG, the ".png" file and the
-// ".dat" record, both replaced atomically, the ".png" first so a record never names a
-// missing picture. The canvas hands a save over with copies of its buffers and the work
+// ".dat" record, both replaced atomically, the record first: it is the truth (it holds the
+// snapshot), and a picture left missing or older by a save cut short is rewritten from it
+// when the folder is next opened (DrawingFolder.h). The canvas hands a save over with copies of its buffers and the work
 // runs on the background writer; WriteDrawing is the same work done at once, so both
 // give the same bytes. Also the `texture` property and `GetSprite` of SaveData.
 // Leans on NrbfSaveData.h (the record), engine/gfx/Png.h and PathUtil.h.
@@ -27,8 +28,9 @@ struct DrawingSave {
 
 // Builds the snapshot when it is missing (DrawingSnapshot.h), encodes it (top row first in
 // the file), stores it as the record's mtexture,
-// logs "SAve Path: " + path, writes the ".png" at `data.path` and then the record.
-// False when a file could not be written (logged with its path).
+// logs "SAve Path: " + path, writes the record and then the ".png" at `data.path`.
+// False when a file could not be written (logged with its path); when the record could
+// not be written the picture is left alone as well.
 bool WriteDrawing(DrawingSave& save);
 
 // Queues WriteDrawing on the background writer. A save of the same body part that has not

@@ -35,13 +35,32 @@ void DrawingWriter::Submit(std::vector<std::filesystem::path> files, Job job) {
     std::sort(files.begin(), files.end());
     {
         std::lock_guard lock(mutex);
-        auto same = std::find_if(queue.begin(), queue.end(), [&](const Entry& e) { return e.files == files; });
-        if (same != queue.end()) {
-            same->job = std::move(job);
-            ++replaced;
-        } else {
-            queue.push_back({std::move(files), std::move(job)});
+        // Queued jobs whose every file this job writes again are dropped. The job takes the
+        // place of the first of them, unless a job left in the queue after that place
+        // writes one of its files: then it goes after that one, so a later save of a file
+        // always runs later and wins, whatever else either job holds.
+        const auto coveredBy = [&](const Entry& e) {
+            return std::includes(files.begin(), files.end(), e.files.begin(), e.files.end());
+        };
+        const auto overlaps = [&](const Entry& e) {
+            return std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& f) { return Touches(e, f); });
+        };
+        size_t place = queue.size();
+        bool first = true;
+        for (size_t i = 0; i < queue.size();) {
+            if (coveredBy(queue[i])) {
+                if (first) place = i;
+                first = false;
+                queue.erase(queue.begin() + ptrdiff_t(i));
+                ++replaced;
+            } else {
+                ++i;
+            }
         }
+        if (place > queue.size()) place = queue.size();
+        for (size_t i = place; i < queue.size(); ++i)
+            if (overlaps(queue[i])) place = i + 1;
+        queue.insert(queue.begin() + ptrdiff_t(place), Entry{std::move(files), std::move(job)});
         if (!worker.joinable()) worker = std::thread([this] { Run(); });
     }
     wake.notify_one();

@@ -1,7 +1,7 @@
 // The one background writer of drawing files: jobs that encode and write a body part's
 // files run one at a time, in the order they were queued, on a single worker thread, so
-// writes of the same file never interleave. A queued job that has not started yet is
-// replaced by a later job for the same files (the later save wins). Readers of a drawing
+// writes of the same file never interleave. A later save of a file always wins: a queued
+// job that has not started and whose files a later job all writes again is dropped. Readers of a drawing
 // file wait for its pending writes first (WaitFor), and everything pending is finished
 // before the process exits (WaitAll, also run when the writer is destroyed).
 // Not a general thread pool: nothing here runs game logic. Leans on the standard library.
@@ -29,8 +29,10 @@ public:
     DrawingWriter(const DrawingWriter&) = delete;
     DrawingWriter& operator=(const DrawingWriter&) = delete;
 
-    // Queues `job`, which writes `files`. When a queued job that has not started writes the
-    // same set of files, `job` takes its place in the queue and the earlier one never runs.
+    // Queues `job`, which writes `files`. Queued jobs that have not started and write only
+    // files among `files` never run; `job` takes the place of the first of them when no
+    // job left after that place writes one of `files`, else it goes after the last such
+    // job. So of two jobs writing one file, the later submitted always runs later.
     // Exceptions escaping a job are logged and end that job only.
     void Submit(std::vector<std::filesystem::path> files, Job job);
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/painting/DrawingFolder.h"
 #include "game/painting/DrawingWriter.h"
 
 namespace Quillby::Sketchory {
@@ -24,6 +25,10 @@ std::shared_ptr<engine::Texture> PathUtil::ReadAllByt(const std::string& path) {
     WaitForPendingWrite(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
+    if (!IsDrawingPicture(path)) {
+        engine::Log::Warning("\"" + path + "\" has no record beside it and is not taken for a drawing");
+        return nullptr;
+    }
     std::string error;
     auto bytes = engine::Files::ReadAll(path, &error);
     if (!bytes) {
@@ -50,7 +55,13 @@ void PathUtil::CreateDirectoryIfNoExists(const std::string& directoryPath) {
         engine::Log::Error("could not create the folder \"" + directoryPath + "\": " + error);
 }
 
-void PathUtil::WaitForPendingWrite(const std::string& path) { DrawingWriter::Instance().WaitFor(path); }
+void PathUtil::WaitForPendingWrite(const std::string& path) {
+    DrawingWriter::Instance().WaitFor(path);
+    const std::filesystem::path file(path);
+    if (file.extension() == ".dat" || file.extension() == ".png") OpenDrawingFolder(file.parent_path());
+}
+
+void PathUtil::OpenDrawingFolder(const std::string& folder) { Quillby::Sketchory::OpenDrawingFolder(folder); }
 
 void PathUtil::WaitForPendingWrites() { DrawingWriter::Instance().WaitAll(); }
 

@@ -22,7 +22,8 @@ public:
     static void SaveTexture(const std::string& Path, std::vector<uint8_t> data);
 
     // The image file at `path` as a new texture (its size, applied), named
-    // kReadTextureName; null when the file does not exist or cannot be decoded (logged).
+    // kReadTextureName; null when the file does not exist or cannot be decoded (logged),
+    // and for a ".png" without its ".dat" record beside it (not a drawing).
     static std::shared_ptr<engine::Texture> ReadAllByt(const std::string& path);
 
     // Creates the folder part of `filePath`, or `directoryPath` itself, when missing.
@@ -30,7 +31,11 @@ public:
     static void CreateDirectoryIfNoExists(const std::string& directoryPath);
 
     // Blocks until the pending writes of `path` (or of every drawing file) have finished.
+    // For a ".dat" or ".png" it also opens the file's drawing folder (OpenDrawingFolder).
     static void WaitForPendingWrite(const std::string& path);
+    // Puts the folder right once per process before it is read: stale temporary files
+    // removed, pictures behind their records rewritten (DrawingFolder.h).
+    static void OpenDrawingFolder(const std::string& folder);
     static void WaitForPendingWrites();
 };
 

@@ -68,6 +68,13 @@ struct Shot {
     }
 };
 
+// A data folder in which a parent has accepted the privacy notice, so the overlay leaves the
+// painting in view.
+void AcceptedPrivacy(const fs::path& data) {
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.json") << R"({"int": {"AcceptPrivacy": 1}})";
+}
+
 Shot ReadShot(const fs::path& file) {
     auto bytes = engine::Files::ReadAll(file);
     return {bytes ? engine::DecodePng(*bytes, engine::RowOrder::BottomUp) : engine::PngImage{}};
@@ -121,6 +128,7 @@ TEST(PaintingSceneTest, StrokeAndBucketFillOnARealBodyPartAreSaved) {
     app::Options o;
     o.headless = true;
     o.dataDir = (dir / "data").string();
+    AcceptedPrivacy(o.dataDir);
     o.scriptFile = (dir / "script.txt").string();
     o.paintCharacter = kCharacter;
     testing::internal::CaptureStdout();
@@ -206,6 +214,7 @@ TEST(PaintingSceneTest, FirstBodyPartIsFramedAndTheCharacterFadesInWithIt) {
     app::Options o;
     o.headless = true;
     o.dataDir = (dir / "data").string();
+    AcceptedPrivacy(o.dataDir);
     o.scriptFile = (dir / "script.txt").string();
     o.screenshotDir = dir.string();
     o.paintCharacter = kCharacter;

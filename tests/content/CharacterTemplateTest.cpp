@@ -68,7 +68,7 @@ TEST_P(CharacterTemplate, RigFollowsTheGamesRules) {
     }
     EXPECT_EQ(keys, tile.characterParts) << "the tile's picture names must follow the rig's painting order";
 
-    ASSERT_GE(Data().animations.size(), 4u) << "a rest, a walk and at least two more";
+    ASSERT_GE(Data().animations.size(), 5u) << "a rest, a walk and at least three more";
     EXPECT_EQ(Data().animations[0]->name, "idle");
     EXPECT_EQ(Data().animations[1]->name, "walk");
     ASSERT_NE(PictureSkin(Data()), nullptr) << "the painting side needs a skin besides \"default\"";

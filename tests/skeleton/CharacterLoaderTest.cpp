@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Texture.h"
@@ -256,6 +257,29 @@ TEST(CharacterLoaderTest, BrokenRigFiles) {
     auto ok = ReadRigJson(R"({"format": "sketchory-rig 1", "slotBodyParts": [{}, {"slot": "eye"}], "sourceMaterial": "dino.png"})",
                           *data.value, "dino/rig.json");
     EXPECT_TRUE(ok.Ok()) << "empty slots and keys are allowed: " << ok.error;
+}
+
+TEST(CharacterLoaderTest, ANumberBeyondADoubleIsAnErrorInEachFile) {
+    // Valid JSON whose number no double holds: the parser raises something other than a
+    // syntax error, which must still end as the file's one line.
+    auto data = ReadSkeletonJson(kRigSkeleton, SmallAtlas(), "dino/skeleton.json");
+    ASSERT_TRUE(data.Ok()) << data.error;
+    struct Row {
+        const char* file;
+        std::function<std::string()> read;
+    };
+    const Row rows[] = {
+        {"dino/atlas.json", [] { return ReadAtlasJson(R"({"format": "sketchory-atlas 1", "pages": 1e400})", "dino/atlas.json").error; }},
+        {"dino/skeleton.json",
+         [&] { return ReadSkeletonJson(R"({"format": "sketchory-skeleton 1", "scale": 1e400})", SmallAtlas(), "dino/skeleton.json").error; }},
+        {"dino/rig.json", [&] { return ReadRigJson(R"({"format": "sketchory-rig 1", "targetCamSize": -1e400})", *data.value, "dino/rig.json").error; }},
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        ASSERT_NO_THROW(error = row.read()) << row.file;
+        EXPECT_EQ(error.rfind(std::string(row.file) + ": ", 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
 }
 
 TEST(CharacterLoaderTest, BlobLoadsWithItsAtlasSkinsAnimationsAndRig) {

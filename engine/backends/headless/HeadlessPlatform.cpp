@@ -57,8 +57,14 @@ bool HeadlessPlatform::PumpEvents(Input& input) {
 }
 
 void HeadlessPlatform::Present(const DrawList& frame) {
+    if (options.renderEveryFrame && pendingShots.empty()) Rasterise(frame);
     for (const std::string& name : pendingShots) TakeScreenshot(name, frame);
     pendingShots.clear();
+}
+
+void HeadlessPlatform::Rasterise(const DrawList& frame) {
+    raster.Resize(options.screenSize.x, options.screenSize.y);
+    raster.Render(frame, [](const Texture* t) { return TexelSourceOf(*t); });
 }
 
 bool HeadlessPlatform::TakeScreenshot(const std::string& name, const DrawList& frame) {
@@ -66,8 +72,7 @@ bool HeadlessPlatform::TakeScreenshot(const std::string& name, const DrawList& f
         Log::Warning("screenshot \"" + name + "\" skipped: no screenshot folder was given");
         return false;
     }
-    raster.Resize(options.screenSize.x, options.screenSize.y);
-    raster.Render(frame, [](const Texture* t) { return TexelSourceOf(*t); });
+    Rasterise(frame);
     std::vector<uint8_t> png = EncodePng(raster.Pixels().data(), raster.Width(), raster.Height(), 4, RowOrder::BottomUp);
     std::string error;
     std::filesystem::path file = std::filesystem::path(options.screenshotDir) / name;

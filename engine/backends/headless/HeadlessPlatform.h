@@ -1,6 +1,7 @@
 // Headless backend: a fixed-size screen, a fixed frame step and input from a script, so a
 // run is reproducible to the pixel. Frames are rasterised in software when a screenshot
-// asks for one (the script's `screenshot NAME`), and written as PNG files.
+// asks for one (the script's `screenshot NAME`), and written as PNG files, or every frame
+// when the options ask for it.
 //   Implemented: [X] fixed clock  [X] scripted pointer, presses and keys
 //                [X] software rendering of screenshot frames  [X] PNG screenshots
 //   Missing:     [ ] audio output (the headless audio device keeps time only)
@@ -21,6 +22,8 @@ public:
         double step = 1.0 / 60.0;
         std::optional<InputScript> script;
         std::string screenshotDir;  // empty: screenshots are skipped with a warning
+        // Rasterise every presented frame, so frame times include drawing as in a window.
+        bool renderEveryFrame = false;
     };
     explicit HeadlessPlatform(Options options);
 
@@ -29,6 +32,8 @@ public:
     void Present(const DrawList& frame) override;
     glm::ivec2 ScreenSize() const override { return options.screenSize; }
     bool OpenURL(const std::string& url) override;  // logged, never opened
+    std::vector<std::string> PreferredLocales() const override { return locales; }
+    std::vector<std::string> locales;  // what PreferredLocales reports (none: the game's default)
     double FrameDelta() override { return options.step; }
 
     // Where an interface element named `name` is on screen (the app plugs the interface in).
@@ -43,6 +48,7 @@ public:
     bool ScriptFinished() const;
 
 private:
+    void Rasterise(const DrawList& frame);
     Options options;
     size_t next = 0;
     long long waitFrames = 0;

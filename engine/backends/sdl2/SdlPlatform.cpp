@@ -1,5 +1,7 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 
+#include "engine/backends/sdl2/SdlRumbler.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,6 +27,18 @@ struct GpuTexture {
 };
 }  // namespace
 
+namespace {
+// The system's background and terminating events must be answered before SDL_PollEvent
+// would deliver them (the process may be frozen by then), so they are watched as pushed.
+int WatchSuspend(void* userdata, SDL_Event* e) {
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND || e->type == SDL_APP_TERMINATING) {
+        auto* platform = static_cast<SdlPlatform*>(userdata);
+        if (platform->whenSuspending) platform->whenSuspending();
+    }
+    return 1;
+}
+}  // namespace
+
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -39,13 +53,30 @@ struct SdlPlatform::State {
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& title, glm::ivec2 size, std::string* error) {
+    return Open(title, size, false, error);
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::CreateOffscreen(glm::ivec2 size, const std::string& renderer,
+                                                          std::string* error) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer.c_str());
+    auto p = Open("offscreen", size, true, error);
+    if (p && p->RendererName() != renderer) {
+        if (error) *error = "renderer \"" + renderer + "\" unavailable (got \"" + p->RendererName() + "\")";
+        return nullptr;
+    }
+    return p;
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::string& title, glm::ivec2 size, bool offscreen,
+                                               std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");  // a game for small hands: never dim
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string(driver) == "dummy" || std::string(driver) == "offscreen") {
+    if (!driver || std::string(driver) == "dummy" || (!offscreen && std::string(driver) == "offscreen")) {
         if (error) *error = std::string("video driver \"") + (driver ? driver : "?") + "\" shows no window";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
@@ -60,7 +91,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& title, glm::
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    s.renderer = SDL_CreateRenderer(s.window, -1, offscreen ? 0 : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
         if (error) *error = SDL_GetError();
@@ -75,7 +106,21 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& title, glm::
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info(std::string("window open, renderer ") + info.name);
+    SDL_AddEventWatch(WatchSuspend, p.get());
     return p;
+}
+
+std::string SdlPlatform::RendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(state->renderer, &info);
+    return info.name ? info.name : "";
+}
+
+bool SdlPlatform::UploadNow(const Texture& texture) {
+    ++state->frame;
+    const bool ok = state->Upload(texture) != nullptr;
+    SDL_RenderFlush(state->renderer);
+    return ok;
 }
 
 SDL_Texture* SdlPlatform::State::Upload(const Texture& t) {
@@ -125,7 +170,9 @@ void SdlPlatform::State::Evict() {
 }
 
 SdlPlatform::~SdlPlatform() {
+    rumbler.reset();
     if (!state) return;
+    SDL_DelEventWatch(WatchSuspend, this);
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->window) SDL_DestroyWindow(state->window);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <future>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -62,4 +63,41 @@ TEST(DrawingWriterTest, AFailingJobIsLoggedAndTheNextOneRuns) {
     }  // the destructor finishes the queue
     EXPECT_TRUE(second);
     EXPECT_TRUE(log.Contains("drawing write failed: disk full"));
+}
+
+TEST(DrawingWriterTest, ALaterSaveOfAFileWinsOverOverlappingQueuedOnes) {
+    // Each row queues saves behind a held worker; every file must end with the content of
+    // the last save that wrote it.
+    struct Save {
+        std::vector<std::filesystem::path> files;
+        std::string content;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Save> saves;
+        std::map<std::string, std::string> expected;
+    };
+    const Row rows[] = {
+        {"a, a+b, a", {{{"/d/a"}, "1"}, {{"/d/a", "/d/b"}, "2"}, {{"/d/a"}, "3"}}, {{"/d/a", "3"}, {"/d/b", "2"}}},
+        {"a+b, a, a+b", {{{"/d/a", "/d/b"}, "1"}, {{"/d/a"}, "2"}, {{"/d/a", "/d/b"}, "3"}}, {{"/d/a", "3"}, {"/d/b", "3"}}},
+        {"a, b+c, a+b", {{{"/d/a"}, "1"}, {{"/d/b", "/d/c"}, "2"}, {{"/d/a", "/d/b"}, "3"}},
+         {{"/d/a", "3"}, {"/d/b", "3"}, {"/d/c", "2"}}},
+        {"a+b, b, a", {{{"/d/a", "/d/b"}, "1"}, {{"/d/b"}, "2"}, {{"/d/a"}, "3"}}, {{"/d/a", "3"}, {"/d/b", "2"}}},
+    };
+    for (const Row& row : rows) {
+        DrawingWriter writer;
+        std::promise<void> gate;
+        std::shared_future<void> open = gate.get_future().share();
+        std::mutex m;
+        std::map<std::string, std::string> disk;
+        writer.Submit({"/d/other"}, [open] { open.wait(); });
+        for (const Save& s : row.saves)
+            writer.Submit(s.files, [&, s] {
+                std::lock_guard lock(m);
+                for (const auto& f : s.files) disk[f.string()] = s.content;
+            });
+        gate.set_value();
+        writer.WaitAll();
+        EXPECT_EQ(disk, row.expected) << row.what;
+    }
 }

@@ -2,6 +2,7 @@
 // copies: output, exit status and the extracted snapshot. Skipped when the program has
 // not been built in this build folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -33,9 +34,9 @@ std::string Slurp(const fs::path& file) {
     return s.str();
 }
 
-ToolResult RunTool(const std::string& arguments) {
+ToolResult RunTool(const std::string& arguments, const std::string& prefix = "") {
     fs::path out = OutDir() / "stdout.txt", err = OutDir() / "stderr.txt";
-    std::string command = Tool().string() + " " + arguments + " >" + out.string() + " 2>" + err.string();
+    std::string command = prefix + Tool().string() + " " + arguments + " >" + out.string() + " 2>" + err.string();
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
 }
@@ -120,6 +121,30 @@ TEST_F(SaveDataTool, BadArgumentsShowUsage) {
     ToolResult help = RunTool("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: sketchory-dat"), std::string::npos);
+}
+
+TEST_F(SaveDataTool, RefusesAFifoAndWritesOnlyIntoAFolderThatExists) {
+    const fs::path fifo = OutDir() / "drawing.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path fixture = SaveDataTest::FixtureDir() / (SaveDataTest::LoadFixtures().front().name + ".dat");
+    const fs::path missingFolder = OutDir() / "no" / "such";
+    struct Row {
+        std::string arguments;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"check " + Quoted(fifo), "not a regular file"},
+        {"info " + Quoted(fifo), "not a regular file"},
+        {"png " + Quoted(fixture) + " " + Quoted(missingFolder / "out.png"), "does not exist"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        // A reader that blocks on the FIFO is stopped by the time limit and fails the row.
+        ToolResult r = RunTool(row.arguments, "timeout 20 ");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(row.error), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(OutDir() / "no")) << "no folder is made for OUT";
 }
 
 }  // namespace
