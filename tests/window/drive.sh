@@ -63,6 +63,7 @@ start_game() {  # GAME ARGS...
     # window whose size can be read counts.
     wid=$(xdotool search --onlyvisible --pid "$game_pid" --name '^Sketchory$' 2>/dev/null | head -n1) || true
     [ -n "$wid" ] && win_h=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null | sed -n 's/^HEIGHT=//p') || true
+    [ -n "$win_h" ] && win_w=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p')
     [ -n "$win_h" ] && break
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened: $(tail -n 5 "$work/game.log")"
     sleep 0.1
@@ -85,6 +86,10 @@ stop_game() {
 
 event() { printf '%s\t%s\n' "$(now)" "$*" >>"$work/events.tsv"; }
 xy() { echo "$1 $((win_h - 1 - $2))"; }  # lower-left origin to X's upper-left
+
+# Interface layouts are written in units of a canvas 1008 units high that scales with the
+# screen's height; ui X Y gives the window pixel of a point X, Y units from the screen's centre.
+ui() { echo "$((win_w / 2 + $1 * win_h / 1008)) $((win_h / 2 + $2 * win_h / 1008))"; }
 
 tap() {  # X Y
   xdotool mousemove --window "$wid" $(xy "$1" "$2")

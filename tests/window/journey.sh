@@ -18,15 +18,31 @@ start_x $W $H
 echo "real-window journey on $DISPLAY"
 start_game "$game" --size ${W}x${H} --data-dir "$work/data" --paint "$character"
 
-# --- The painting canvas ------------------------------------------------------------------
+# --- The privacy notice of the first launch ------------------------------------------------
+# Shown over the first scene until a grown-up accepts it: a dimmed backdrop and a panel
+# 1040 x 780 units in the middle, its accept button 520 x 110 units, 60 above the panel's
+# bottom edge (so its centre is 275 units below the screen's centre).
 wait_for_scene "Daubly Scene" 60
+wait_still notice 60
+read -r r g b <<<"$(pixels notice 10 $((H / 2)))"
+[ "$r" -lt 160 ] && [ "$g" -lt 160 ] || fail "no dimmed backdrop behind the privacy notice ($r $g $b at the left edge)"
+tap $(ui 0 -275)
+sleep 0.5
+wait_still accepted 30
+read -r r2 g2 b2 <<<"$(pixels accepted 10 $((H / 2)))"
+[ "$r2" -gt 200 ] && [ "$g2" -gt 200 ] || fail "the privacy notice is still up after its accept button was tapped"
+note "privacy notice accepted"
+
+# --- The painting canvas ------------------------------------------------------------------
 # The body part's drawing is the white area of the screen once the camera has settled and
 # the canvas faded in: its box, from the picture.
 deadline=$(($(date +%s) + 60))
 while :; do
   wait_still canvas 60
-  read -r bw bh bx by < <(convert "$work/shots/canvas.png" -fuzz 1% -fill black +opaque white -trim \
-    -format '%w %h %X %Y\n' info: 2>/dev/null | tr -d '+')
+  # The overlay's settings button (96 units, 14 below the top edge) is left out.
+  band=$((110 * H / 1008))
+  read -r bw bh bx by < <(convert "$work/shots/canvas.png" -fill black -draw "rectangle 0,0 $W,$band" \
+    -fuzz 1% +opaque white -trim -format '%w %h %X %Y\n' info: 2>/dev/null | tr -d '+')
   [ "$bw" -gt 100 ] && [ "$bh" -gt 100 ] && break
   [ "$(date +%s)" -lt "$deadline" ] || fail "no body part on the canvas within 60 s (white area ${bw}x${bh})"
   sleep 0.5
@@ -86,6 +102,15 @@ for record in "${records[@]}"; do
   awk -v s="$share" 'BEGIN { exit !(s > 0.05) }' || fail "$(basename "$record")'s snapshot holds no orange paint"
   note "$(basename "$record"): sound, snapshot $(awk -v s="$share" 'BEGIN { printf "%.1f", s * 100 }')% orange"
 done
+
+# What the game keeps beside the drawings: the grown-up's acceptance, the chosen colours and
+# the local analytics log.
+prefs="$work/data/preferences.json"
+grep -q '"AcceptPrivacy": 1' "$prefs" || fail "the accepted privacy notice was not kept in $prefs"
+grep -q '"DefaultModeColor": "255,0,0,Red"' "$prefs" || fail "the pencil's red was not kept in $prefs"
+grep -q '"FloodFillModeColor": "[0-9,]*,Orange"' "$prefs" || fail "the bucket's orange was not kept in $prefs"
+grep -q '"event":"Privacy_popup_closed"' "$work/data/analytics.jsonl" || fail "no Privacy_popup_closed in the analytics log"
+note "preferences and analytics log kept in the data folder"
 
 frames=$(awk -F'\t' '$1 == "frames" { print $2 }' "$work/stats.tsv")
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || fail "the frame statistics have no summary"
