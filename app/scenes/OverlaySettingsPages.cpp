@@ -42,6 +42,7 @@ void Switch(engine::Engine& e, engine::Object* page, const std::string& name, co
     Label(e, &label->GetObject(), name + " Label Text", key, 40, kInk, engine::TextAnchor::MiddleLeft);
 
     engine::RectTransform* track = Box(e, name + " Switch", page, {0, 1}, {560, y - 10}, {60, 32});
+    track->GetObject().SetActive(false);  // enabled once its knob and track are set: it shows the stored state then
     track->GetTransform().SetLocalScale({kSwitchScale, kSwitchScale, 1});
     auto* trackImage = Picture(&track->GetObject(), "UI/Toggle Button/button-on", {0.5f, 0.8f, 0.4f, 1});
     engine::RectTransform* knob =
@@ -56,6 +57,7 @@ void Switch(engine::Engine& e, engine::Object* page, const std::string& name, co
     MakeButton(&track->GetObject())->onClick.Join([ref] {
         if (ref) ref->OnButtonClickResponse();
     });
+    track->GetObject().SetActive(true);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "game/services/Analytics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 
@@ -64,6 +65,18 @@ std::string Analytics::ServiceName(std::string_view composed) {
         name.resize(kMaxNameLength);
     }
     return name;
+}
+
+std::string Analytics::ShareText(float share) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, share, std::chars_format::fixed, 2);
+    return ec == std::errc() ? std::string(text, end) : std::string("0.00");
+}
+
+std::string Analytics::PointRemover(const std::string& value) {
+    std::string out = value;
+    std::replace(out.begin(), out.end(), '.', '_');
+    return out;
 }
 
 void Analytics::SetSink(std::shared_ptr<AnalyticsSink> sink) {

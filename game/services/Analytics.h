@@ -68,6 +68,12 @@ public:
     static void SetUserProperty(const std::string& property, const char* value);
     static void SetUserProperty(const std::string& property, bool value);
 
+    // A completion share as text: two decimals with a decimal point in every culture
+    // ("0.02" for 1 of 50), so names built from it stay valid and comparable.
+    static std::string ShareText(float share);
+    // The text with every "." replaced by "_" ("0.02" -> "0_02").
+    static std::string PointRemover(const std::string& value);
+
     // The event-name rule above; "" stays "" (such events are dropped).
     static std::string ServiceName(std::string_view composed);
     // The file sink of the current engine's data folder when `sink` is null.

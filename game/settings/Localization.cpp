@@ -117,6 +117,7 @@ std::string Localization::FromLocales(const std::vector<std::string>& locales) {
 }
 
 void LocalizedText::Refresh() {
+    if (key.empty()) return;  // not configured yet
     if (auto* text = GetObject().GetComponent<engine::Text>()) text->text = Localization::Get(key);
 }
 
@@ -129,7 +130,7 @@ void LocalizedText::OnDisable() { Localization::LanguageChanged().Leave(listener
 
 void LocalizedImage::Refresh() {
     auto* image = GetObject().GetComponent<engine::Image>();
-    if (!image) return;
+    if (!image || picture.empty()) return;
     if (auto texture = Localization::Picture(picture)) image->sprite = engine::Sprite::FromTexture(texture);
 }
 

@@ -51,14 +51,14 @@ TEST(Cast, PagesFillEveryCategoryInOrder) {
     for (const std::string& category : Categories()) {
         SCOPED_TRACE(category);
         const std::vector<int>& page = indices[category];
-        EXPECT_GE(page.size(), 2u);
+        EXPECT_GE(page.size(), category == "Numbers" ? 9u : 3u) << "every page offers a real choice";
         for (size_t i = 0; i < page.size(); ++i) EXPECT_EQ(page[i], int(i) + 1) << "the next-character flow counts on 1, 2, 3, ...";
     }
 }
 
 TEST(Cast, EveryCharacterLoadsAndIsUnique) {
     const Cast& cast = TheCast();
-    EXPECT_GE(cast.tiles.size(), 24u);
+    EXPECT_EQ(cast.tiles.size(), 50u) << "the completion share counts against fifty characters";
     EXPECT_EQ(cast.characters.size(), cast.tiles.size()) << "every tile's template must load";
     std::set<std::string> drawingFolders;
     std::set<int> globalIndices;
@@ -66,15 +66,15 @@ TEST(Cast, EveryCharacterLoadsAndIsUnique) {
     for (const auto& c : cast.characters) EXPECT_TRUE(globalIndices.insert(c.rig.CharacterIndex).second) << c.name;
 }
 
-TEST(Cast, NumeralsTwoToTenAndLetters) {
+TEST(Cast, NumeralsTwoToTenAndLettersFromA) {
     std::set<int> numerals;
-    int letters = 0;
+    std::set<std::string> letters;
     for (const auto& c : TheCast().characters) {
         if (c.rig.CategroyName == "Numbers") EXPECT_TRUE(numerals.insert(c.rig.charNumber).second) << "numeral twice: " << c.name;
-        if (c.rig.CategroyName == "Alphabets") ++letters;
+        if (c.rig.CategroyName == "Alphabets") letters.insert(c.name);
     }
     EXPECT_EQ(numerals, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_GE(letters, 2);
+    for (const char* letter : {"LetterA", "LetterB", "LetterC", "LetterD", "LetterE"}) EXPECT_EQ(letters.count(letter), 1u) << letter;
 }
 
 TEST(Cast, EverySpecialCaseOfTheRigOccurs) {
@@ -86,8 +86,8 @@ TEST(Cast, EverySpecialCaseOfTheRigOccurs) {
         withDuplicates += c.rig.hasDuplicateAnim && c.rig.duplicateAnimCount > 0;
         for (const auto& p : c.rig.slotBodyParts) (p.animIndex < 0 ? partsWithoutAnimation : partsWithAnimation)++;
     }
-    EXPECT_GE(replayOnly, 1);
-    EXPECT_GE(leftFaced, 1);
+    EXPECT_GE(replayOnly, 2);
+    EXPECT_GE(leftFaced, 2);
     EXPECT_GE(withExtras, 1);
     EXPECT_GE(withDuplicates, 1);
     EXPECT_GE(partsWithoutAnimation, 1);

@@ -22,8 +22,14 @@ using namespace assettree;
 
 namespace {
 
+// The source a failure points at: content/characters/<Category>/<Name>/character.json.
+std::string SourceFile(const Tile& tile) { return "content/characters/" + tile.category + "/" + tile.DrawingPath + "/character.json"; }
+
 class CharacterTemplate : public testing::TestWithParam<Tile> {
 protected:
+    // Lives as long as the test, so every failure of the test names the character's source.
+    testing::ScopedTrace source{__FILE__, __LINE__, SourceFile(GetParam())};
+
     void SetUp() override {
         auto loaded = skeleton::LoadCharacter(Root() / GetParam().SpineObjPath);
         ASSERT_TRUE(loaded.Ok()) << loaded.error;
