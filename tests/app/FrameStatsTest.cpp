@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
-    const fs::path dir = fs::path(testing::TempDir()) / "sketchory-frame-stats";
+    const fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "frame-stats";
     fs::remove_all(dir);
     fs::create_directories(dir);
     constexpr int kFrames = 45;
