@@ -27,6 +27,7 @@ const char* Usage() {
            "  --list-characters     one line per character: category, index in category, name, body parts\n"
            "  --paint CHARACTER     paint CHARACTER (a folder name under Characters/) straight away\n"
            "  --stats FILE          per frame: milliseconds of update, render and present; a summary at exit\n"
+           "  --quiet               no log lines once the game has started\n"
            "  --version, --help\n";
 }
 
@@ -70,6 +71,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
             o.renderEveryFrame = true;
         } else if (a == "--list-characters") {
             o.listCharacters = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--paint") {
             const char* v = value("CHARACTER");
             if (!v || !*v) return fail("--paint needs a character name");

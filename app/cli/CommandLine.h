@@ -26,6 +26,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool listCharacters = false;      // --list-characters
+    bool quiet = false;               // --quiet: the log goes off at the splash
     bool renderEveryFrame = false;    // --render-every-frame: headless frames are drawn, not only screenshots
     // Not from the command line: scene tests look at the running game after every frame.
     std::function<void(engine::Engine&, int frame)> afterFrame;

@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "app/cli/FrameStats.h"
+#include "app/scenes/AnimationScene.h"
+#include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/GameContext.h"
 #include "app/scenes/OutsideServicesSetup.h"
 #include "app/scenes/OverlayScene.h"
 #include "app/scenes/PaintingScene.h"
-#include "app/scenes/PlaceholderScene.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/SelectionScene.h"
+#include "app/scenes/StartupScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/headless/HeadlessAudio.h"
@@ -34,9 +37,11 @@ constexpr int kHeadlessFallbackFrames = 120;
 // Headless runs without --seed use this seed, so that they are reproducible.
 constexpr uint32_t kHeadlessDefaultSeed = 1;
 
-void RegisterScenes(engine::Engine& engine, GameContext& context) {
-    RegisterPlaceholderScene(engine, context);
+void RegisterScenes(engine::Engine& engine, GameContext& context, const Options& options) {
+    RegisterStartupScene(engine, context, {options.quiet});
+    RegisterSelectionScene(engine, context);
     RegisterPaintingScene(engine, context);
+    RegisterAnimationScene(engine, context);
     RegisterOverlayScene(engine, context);
 }
 
@@ -144,13 +149,15 @@ int RunGame(const Options& options) {
         out.rgba = screenReader.Pixels();
         return true;
     });
-    RegisterScenes(engine, context);
+    RegisterScenes(engine, context, options);
+    InstallCharacterTemplates();
     SetUpOutsideServices(engine, *platform, options.openUrl);
     int status = 0;
     if (!options.paintCharacter.empty()) {
         std::string error;
         if (ChooseCharacterForPainting(engine, options.paintCharacter, &error)) {
             engine.Scenes().LoadNow("Daubly Scene", engine::LoadSceneMode::Single);
+            LoadOverlay(engine);
         } else {
             std::fprintf(stderr, "sketchory: %s\n", error.c_str());
             status = 2;

@@ -1,6 +1,7 @@
 // The overlay's canvas, its settings button and the order of its pieces.
 #include "app/scenes/OverlayScene.h"
 
+#include "app/scenes/OverlayLoadingPanel.h"
 #include "app/scenes/OverlayWidgets.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -40,6 +41,7 @@ void BuildOverlay(engine::Engine& e, engine::Scene& scene) {
     BuildOverlayRateUsPanel(e, parts);
     BuildOverlayPrivacyPopUp(e, parts);
     BuildOverlayGate(e, parts);
+    parts.settings->LoadingPanel.Reset(AddLoadingPanel(e, root));
 }
 }  // namespace
 

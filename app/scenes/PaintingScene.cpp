@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <numbers>
 
-#include "app/scenes/OverlayScene.h"
+#include "app/scenes/CharacterTemplate.h"
+#include "app/scenes/PaintingScenePalette.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePlayAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/CharacterTemplates.h"
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
 #include "game/painting/BrushStamps.h"
@@ -74,16 +77,7 @@ void BuildPaintingScene(engine::Engine& e) {
     camObject->GetTransform().SetPosition({0, 0, -10});
     auto* camera = camObject->AddComponent<engine::Camera>();
     camera->orthographicSize = 3;  // a multiple of 0.02: the zoom reaches its targets exactly
-    camObject->AddComponent<engine::AudioSource>();
-    auto* voices = camObject->AddComponent<Quillby::Sketchory::PlayAudio>();
-    std::shared_ptr<engine::AudioClip>* colourClips[] = {&voices->yellow, &voices->red,  &voices->purple, &voices->orange,
-                                                        &voices->green,  &voices->black, &voices->blue,   &voices->cyan,
-                                                        &voices->pink,   &voices->brown};
-    for (size_t i = 0; i < std::size(kColourNames); ++i) *colourClips[i] = Voice(std::string("Colors/") + kColourNames[i]);
-    voices->Multi = Voice("Colors/Multi");
-    voices->DaublyStartAudio = Voice("DaublyStart");
-    for (int i = 1; i <= 6; ++i)
-        if (auto c = Voice("Praise/" + std::to_string(i))) voices->appreciationAudioClips.push_back(c);
+    AddPlayAudio(e, camObject);
 
     // The reference camera gives the quad's corners; it draws nothing itself.
     engine::Object* refObject = e.CreateObject("RefCam");
@@ -166,6 +160,8 @@ void BuildPaintingScene(engine::Engine& e) {
     holder->SetActive(false);
     holder->AddComponent<Quillby::Sketchory::PaintManager>()->DaublyManagerReference = paint;
     holder->SetActive(true);
+
+    BuildPaintingPalette(e, ui, paint);
 }
 
 fs::path FindCharacter(const std::string& name) {
@@ -181,10 +177,7 @@ fs::path FindCharacter(const std::string& name) {
 }  // namespace
 
 void RegisterPaintingScene(engine::Engine& engine, GameContext&) {
-    engine.Scenes().Register("Daubly Scene", 2, [](engine::Engine& e, engine::Scene&) {
-        BuildPaintingScene(e);
-        LoadOverlay(e);  // until every scene switch adds the overlay itself
-    });
+    engine.Scenes().Register("Daubly Scene", 2, [](engine::Engine& e, engine::Scene&) { BuildPaintingScene(e); });
 }
 
 bool ChooseCharacterForPainting(engine::Engine& e, const std::string& name, std::string* error) {
@@ -193,35 +186,16 @@ bool ChooseCharacterForPainting(engine::Engine& e, const std::string& name, std:
         if (error) *error = "no character \"" + name + "\" in " + (Assets() / "Characters").string();
         return false;
     }
-    auto loaded = skeleton::LoadCharacter(folder);
-    if (!loaded) {
-        if (error) *error = loaded.error;
+    // Through the holder as a tile tap goes, minus the page list and the chooser.
+    Quillby::Sketchory::SelectedCharacter* holder = MakeHolder(e);
+    const std::string path = fs::relative(folder, Assets()).generic_string();
+    std::string why;
+    if (!Quillby::Sketchory::CharacterTemplates::Choose(*holder, path, folder.filename().string(), &why)) {
+        if (error) *error = why;
         return false;
     }
-    Quillby::Sketchory::ServiceManager* services = Quillby::Sketchory::ServiceManager::instance();
-    Quillby::Sketchory::SelectedCharacter* holder = services->selectedCharacter.Get();
-    if (!holder) {
-        engine::Object* holderObject = e.CreateObject("SelectedCharacter");
-        auto* music = holderObject->AddComponent<engine::AudioSource>();
-        holder = holderObject->AddComponent<Quillby::Sketchory::SelectedCharacter>();
-        holder->BgAudioSource = music;
-        holder->PaintingAudio = Sound("Music/Painting");
-    }
-    if (auto* old = holder->CurrentCharacter.Get()) e.Destroy(&old->GetObject());
-
-    const std::string drawingFolder = folder.filename().string();
-    engine::Object* character = e.CreateObject(drawingFolder);
-    character->SetParent(&holder->GetObject(), false);
-    auto* animation = character->AddComponent<skeleton::SkeletonAnimation>();
-    animation->Initialize(loaded.value.skeletonData);
-    animation->SetAnimationName("");
-    auto* rig = character->AddComponent<Quillby::Sketchory::changeSpineTextures>();
-    rig->Configure(loaded.value.rig, *loaded.value.skeletonData, [](const std::string& clip) { return Voice(clip); });
-    rig->CharacterLocalPath = drawingFolder;
-    rig->CharacterPresetPath = e.PersistentDataPath().string() + "/" + drawingFolder + "/";
-    holder->CurrentCharacter.Reset(rig);
+    holder->characterIndex = 1;
     holder->BuildImages();
-    holder->PlayCharAudio(holder->PaintingAudio, true, 0.47f);
     return true;
 }
 

@@ -58,14 +58,18 @@ fs::path FontFile() {
     return fs::is_regular_file(bundled, ec) ? bundled : configured;
 }
 
-TexturePtr LoadPicture(const std::string& relative) {
-    auto bytes = engine::Files::ReadAll(Assets() / (relative + ".png"));
+TexturePtr LoadPictureFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    auto bytes = engine::Files::ReadAll(file);
     if (!bytes) return nullptr;
     auto t = engine::Texture::Create(1, 1);
     if (!t->LoadImage(*bytes)) return nullptr;
-    t->name = fs::path(relative).filename().string();
+    t->name = file.stem().string();
     return t;
 }
+
+TexturePtr LoadPicture(const std::string& relative) { return LoadPictureFile(Assets() / (relative + ".png")); }
 
 TexturePtr PictureOr(const std::string& relative, const std::function<TexturePtr()>& fallback) {
     TexturePtr t = LoadPicture(relative);

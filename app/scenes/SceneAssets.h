@@ -28,6 +28,8 @@ std::filesystem::path FontFile();
 
 // "UI/tick" -> the texture of <assets>/UI/tick.png, named "tick"; null when missing or unreadable.
 TexturePtr LoadPicture(const std::string& relative);
+// A PNG file anywhere (the data folder's snapshots): its texture, named after the file; null when missing or unreadable.
+TexturePtr LoadPictureFile(const std::filesystem::path& file);
 // The picture, or what `fallback` draws when the asset tree lacks it.
 TexturePtr PictureOr(const std::string& relative, const std::function<TexturePtr()>& fallback);
 // Every picture of `folder` that exists among `names`, in that order; `fallback` alone when none does.

@@ -11,6 +11,7 @@
 #include "content/tools/MontageCommand.h"
 #include "content/tools/PagesCommand.h"
 #include "content/tools/StringsCommand.h"
+#include "content/tools/VoicesCommand.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ int Usage() {
                  "  character <character.json> <output folder> [--sheet <preview.png>]\n"
                  "  montage <output.png> <cell size> <image.png>...\n"
                  "  pages <output pages.json> <character.json>...\n"
-                 "  strings <output folder> <table.json>...\n");
+                 "  strings <output folder> <table.json>...\n"
+                 "  voices <table.tsv> <output folder>\n");
     return 2;
 }
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
         if (command == "montage") return content::RunMontageCommand(args);
         if (command == "pages") return content::RunPagesCommand(args);
         if (command == "strings") return content::RunStringsCommand(args);
+        if (command == "voices") return content::RunVoicesCommand(args);
         return Usage();
     } catch (const content::ContentError& e) {
         std::fprintf(stderr, "%s: %s\n", e.file.c_str(), e.problem.c_str());
@@ -44,8 +47,8 @@ int main(int argc, char** argv) {
     }
 }
 
-// The tool links system libraries (glib, fontconfig, pango beneath librsvg) that keep
+// The tool links system libraries (glib, fontconfig, pango beneath librsvg, espeak-ng) that keep
 // process-lifetime allocations on purpose; only our own leaks should fail a sanitised run.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libglib\nleak:libgobject\nleak:libfontconfig\nleak:libpango\nleak:librsvg\nleak:libcairo\nleak:libharfbuzz\n";
+    return "leak:libglib\nleak:libgobject\nleak:libfontconfig\nleak:libpango\nleak:librsvg\nleak:libcairo\nleak:libharfbuzz\nleak:libespeak-ng\n";
 }

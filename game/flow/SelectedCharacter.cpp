@@ -8,9 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Renderers.h"
+#include "game/flow/CharacterTemplates.h"
 #include "game/flow/ServiceManager.h"
 #include "game/painting/PathUtil.h"
-#include "game/services/Advertising.h"
 #include "game/skin/changeSpineTextures.h"
 #include "skeleton/Attachment.h"
 #include "skeleton/RegionTextures.h"
@@ -32,7 +32,19 @@ void SelectedCharacter::OnEnable() {
         return;
     }
     services->selectedCharacter.Reset(this);
+    CharacterTemplates::ReleaseUnreferenced();
     GetEngine().DontDestroyOnLoad(&GetObject());
+    engine::SceneManager& scenes = GetEngine().Scenes();
+    if (!loadedListener)
+        loadedListener = scenes.sceneLoaded.Join([this](engine::Scene& s, engine::LoadSceneMode m) { OnSceneLoaded(s, m); });
+    if (!unloadedListener) unloadedListener = scenes.sceneUnloaded.Join([this](engine::Scene& s) { OnSceneUnloaded(s); });
+}
+
+void SelectedCharacter::OnDisable() {
+    engine::SceneManager& scenes = GetEngine().Scenes();
+    if (loadedListener) scenes.sceneLoaded.Leave(loadedListener);
+    if (unloadedListener) scenes.sceneUnloaded.Leave(unloadedListener);
+    loadedListener = unloadedListener = 0;
 }
 
 void SelectedCharacter::PlayCharAudio(std::shared_ptr<engine::AudioClip> charAudio, bool isLoop, float volume) {
@@ -111,24 +123,7 @@ void SelectedCharacter::LoadTextures() {
                          (std::filesystem::exists(c->CharacterPresetPath, ec) ||
                           std::filesystem::exists(c->DrawingRecordPath(NumberOfImages - 1), ec));
     if (paintedBefore && !(services && services->isNext)) OpenDrawOrAnimateCanvas();
-    else StartRoutine(LoadDrawingScene());
-}
-
-void SelectedCharacter::OpenDrawOrAnimateCanvas() {
-    engine::Log::Info("draw-or-animate chooser not available yet: opening the painting scene");
-    StartRoutine(LoadDrawingScene());
-}
-
-engine::Routine SelectedCharacter::LoadDrawingScene() {
-    ServiceManager* services = ServiceManager::instance();
-    if (services) services->placement = Placement::drawing_enter;
-    co_await engine::WaitSeconds{0.3f};
-    Advertising::ShowInterstitial();
-    co_await engine::WaitSeconds{0.4f};
-    engine::SceneManager& scenes = GetEngine().Scenes();
-    scenes.LoadScene("Daubly Scene");
-    if (scenes.IsRegistered("Quillby")) scenes.LoadSceneAsync("Quillby", engine::LoadSceneMode::Additive);
-    if (services) services->isNext = false;
+    else StartDrawingScene();
 }
 
 }  // namespace Quillby::Sketchory

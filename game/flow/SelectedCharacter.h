@@ -2,10 +2,11 @@
 // it owns the chosen character's object (a template instance carrying changeSpineTextures
 // and the skeleton) and the uncoloured body-part pictures cut from the character's atlas,
 // and it plays the background music. The painting scene borrows both.
-// What it does so far: registration with the service object, the music source,
-// CategoryName, LoadTextures (pictures, the painted-before test, the painting scene
-// switch); the draw-or-animate chooser and the scene-notification table come with the
-// selection screen. Leans on changeSpineTextures and the skeleton runtime's regions.
+// It answers the engine's scene notifications (music per scene, the painting scene's
+// analytics, the tiles' refresh after the animation scene) and runs the two switches into
+// the painting and animation scenes. Files: SelectedCharacter.cpp (registration, music,
+// categories, pictures), SelectedCharacterScenes.cpp (notifications and switches).
+// Leans on changeSpineTextures, the skeleton runtime's regions and the service object.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/gfx/Texture.h"
@@ -51,13 +54,32 @@ public:
     // cut from the atlas region of its attachment in the character's first skin that is
     // not "default" (the default skin when there is no other), named after the key.
     void BuildImages();
-    // The draw-or-animate chooser is not built yet: logs and opens the painting scene.
+    // Shows the scene's draw-or-animate chooser; without one (a scene that has none)
+    // the painting scene opens, so a tap never does nothing.
     void OpenDrawOrAnimateCanvas();
     // Loading panel, interstitial, then "Daubly Scene" alone and the overlay on top.
+    // Ignored while a switch is already running.
     engine::Routine LoadDrawingScene();
+    // The saved paintings applied, loading panel, interstitial, then "CharacterAnimation"
+    // alone and the overlay. Ignored while a switch is already running.
+    engine::Routine LoadAnimationScene();
+    // Starts either routine on this holder unless a switch is running; false when ignored.
+    bool StartDrawingScene();
+    bool StartAnimationScene();
+    bool IsSwitching() const { return switching.IsRunning(); }
+
+    void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
+    void OnSceneUnloaded(engine::Scene& scene);
+    // The chooser's close: destroys the chosen character's object, if any.
+    void DropCharacter();
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::RoutineHandle switching;
+    engine::ListenerId loadedListener = 0, unloadedListener = 0;
 };
 
 }  // namespace Quillby::Sketchory

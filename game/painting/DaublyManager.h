@@ -54,10 +54,10 @@
 #include "skeleton/SkeletonAnimation.h"
 
 class PathFollower;
-class AnimateToolsBackground;
 
 namespace Quillby::Sketchory {
 
+class AnimateToolsBackground;
 class changeSpineTextures;
 
 // Subscribers of the area count (region fills with getAreaSize).
@@ -169,6 +169,7 @@ public:
     int CurrentSticker = 0;
     glm::vec4 fadeInAndFadeOutColor{1, 1, 1, 0};  // scene
     Bytes temparrayforPattern;
+    bool touchStartedOnInterface = false;  // the current touch began on a button, not the canvas
     bool isTablet = false;
     bool isGoingBack = false, isGoingForward = false;
     glm::vec3 currentAttachmentPos{0.0f};
@@ -244,6 +245,10 @@ public:
     void MergeTextures(const TexturePtr& layer1, int startX, int startY);
     // The colour of a remembered "r,g,b,Name" text (low byte of each number, alpha 255).
     static engine::Color32 ParseRememberedColor(const std::string& text);
+    // The colour table: the colour of a button named `name`, false for an unlisted name.
+    static bool ColorOfButtonName(const std::string& name, engine::Color32& out);
+    // The remembered-colour text "r,g,b,Name".
+    static std::string RememberedColorText(engine::Color32 color, const std::string& name);
 
     // ---- Fill ----------------------------------------------------------------------------
     void CallFloodFill(int x, int y, float u, float v);

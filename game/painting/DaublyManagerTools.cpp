@@ -26,11 +26,17 @@ constexpr NamedColor kColorTable[] = {
     {"Blue", {0, 0, 255, 255}},      {"Cyan", {0, 255, 255, 255}},  {"Pink", {231, 38, 239, 255}},
     {"Brown", {199, 112, 20, 255}},
 };
+}  // namespace
 
-std::string ColorText(engine::Color32 c, const std::string& name) {
+bool DaublyManager::ColorOfButtonName(const std::string& name, engine::Color32& out) {
+    for (const NamedColor& c : kColorTable)
+        if (name == c.name) return out = c.color, true;
+    return false;
+}
+
+std::string DaublyManager::RememberedColorText(engine::Color32 c, const std::string& name) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + name;
 }
-}  // namespace
 
 engine::Color32 DaublyManager::ParseRememberedColor(const std::string& text) {
     uint8_t channel[3] = {0, 0, 0};
@@ -114,14 +120,13 @@ void DaublyManager::SelectColor(engine::Object* SelectedButton) {
         MultiColor = true;
     } else {
         MultiColor = false;
-        for (const NamedColor& c : kColorTable)
-            if (SelectedButton->name == c.name) paintColor = c.color;
+        ColorOfButtonName(SelectedButton->name, paintColor);
     }
     const char* key = drawMode == DrawMode::FloodFill     ? "FloodFillModeColor"
                       : drawMode == DrawMode::CustomBrush ? "CustomModeColor"
                       : drawMode == DrawMode::Default     ? "DefaultModeColor"
                                                           : nullptr;
-    if (key) GetEngine().Prefs().SetString(key, MultiColor ? "Multi" : ColorText(paintColor, SelectedButton->name));
+    if (key) GetEngine().Prefs().SetString(key, MultiColor ? "Multi" : RememberedColorText(paintColor, SelectedButton->name));
 }
 
 engine::Routine DaublyManager::SetCustomPatternCoroutine(int index) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/GameText.h"
 #include "game/skin/changeSpineTextures.h"
@@ -28,8 +29,15 @@ std::optional<engine::RaycastHit> DaublyManager::CastTouchRay() const {
 }
 
 void DaublyManager::Update() {
-    UIVisibility();
-    PaintOnMouseTouch();
+    // A touch that starts on an interface element (a palette or sequence button) belongs
+    // to it: it neither paints nor fades the interface until it ends.
+    const engine::Input& input = GetEngine().GetInput();
+    if (input.PointerDown()) touchStartedOnInterface = engine::IsPointerOverInterface();
+    if (!touchStartedOnInterface) {
+        UIVisibility();
+        PaintOnMouseTouch();
+    }
+    if (input.PointerUp()) touchStartedOnInterface = false;
 
     const engine::FrameTime& time = GetEngine().Time();
     const float now = float(time.time);

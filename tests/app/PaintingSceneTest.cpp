@@ -14,6 +14,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/Game.h"
+#include "app/scenes/PaintingScenePalette.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/Png.h"
 #include "game/painting/DrawingSnapshot.h"
@@ -236,9 +237,12 @@ TEST(PaintingSceneTest, FirstBodyPartIsFramedAndTheCharacterFadesInWithIt) {
 
     // Where the outline shows. The character's duplicate legs hang below the body, so the
     // body's left, right and top edges are its own.
+    // Left of the palette along the right edge (its bar and open list, in canvas units of
+    // 720 / 1008 pixels).
+    const int paletteLeft = 1280 - int(std::ceil((app::kPaletteBarWidth + app::kPaletteListReach) * 720.0f / 1008.0f));
     int left = 1280, right = -1, top = -1;
     for (int y = 0; y < 640; ++y)  // below the progress labels
-        for (int x = 0; x < 1280; ++x)
+        for (int x = 0; x < paletteLeft; ++x)
             if (after.Outline(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::max(top, y);
     ASSERT_GE(right, 0) << "the canvas faded in";
     const float tolerance = 4.0f;
@@ -250,9 +254,9 @@ TEST(PaintingSceneTest, FirstBodyPartIsFramedAndTheCharacterFadesInWithIt) {
     // and nothing of it before; the head and antennae (not reached yet) stay blank.
     const int canvasBottom = int(std::lround(360.0f - halfH)) - int(tolerance);
     int legsAfter = 0, rightOfCanvas = 0, anythingBefore = 0;
-    const engine::Color32 background = after.At(1279, 300);
+    const engine::Color32 background = after.At(paletteLeft - 1, 300);
     for (int y = 0; y < 640; ++y)
-        for (int x = 0; x < 1280; ++x) {
+        for (int x = 0; x < paletteLeft; ++x) {
             anythingBefore += before.Outline(x, y);
             if (y < canvasBottom && x > left && x < right) legsAfter += after.Outline(x, y);
             if (x > right + int(tolerance)) rightOfCanvas += after.At(x, y) != background;

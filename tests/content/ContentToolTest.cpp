@@ -1,7 +1,8 @@
 // The content tool on sources it must refuse: each broken character description fails
 // the build with exit code 1 and exactly one line naming the description and the
 // problem; a good one builds a template the runtime loads, and building it twice gives
-// the same bytes. Runs the real tool of this build on small descriptions written here.
+// the same bytes; the same for voice tables and their spoken clips. Runs the real tool of
+// this build on small sources written here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +112,54 @@ TEST(ContentTool, GoodDescriptionBuildsTheSameLoadableTemplateTwice) {
     EXPECT_EQ(loaded.value.rig.slotBodyParts.size(), 3u);
     for (const char* f : {"atlas.json", "skeleton.json", "rig.json", "Probe.png", "thumbnail.png"})
         EXPECT_EQ(engine::Files::ReadAll(base / "first" / "Probe" / f), engine::Files::ReadAll(base / "second" / "Probe" / f)) << f;
+}
+
+// The voices command on voice tables: each broken one fails with one line naming the
+// table; a good one speaks every clip, playable, and the same bytes on a second run.
+struct BrokenTable {
+    const char* name;
+    const char* text;
+    const char* problem;
+};
+void PrintTo(const BrokenTable& row, std::ostream* os) { *os << row.name; }
+
+fs::path WriteTable(const std::string& test, const std::string& text) {
+    const fs::path file = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "content-tool" / test / "voices" / "English.tsv";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    return file;
+}
+
+class BrokenVoiceTable : public testing::TestWithParam<BrokenTable> {};
+
+TEST_P(BrokenVoiceTable, FailsWithOneLineNamingTheTable) {
+    const fs::path file = WriteTable(GetParam().name, GetParam().text);
+    ToolRun run = RunTool("voices '" + file.string() + "' '" + (file.parent_path() / "out").string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(run.output.rfind(file.string(), 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(GetParam().problem), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentTool, BrokenVoiceTable,
+                         testing::Values(BrokenTable{"NoVoice", "Parts/tail\tThe tail\n", "names no espeak-ng voice"},
+                                         BrokenTable{"UnknownVoice", "#voice qq-zz\nParts/tail\tThe tail\n", "has no voice \"qq-zz\""},
+                                         BrokenTable{"NoText", "#voice en-us\nParts/tail\t\n", "clip \"Parts/tail\" has no text"},
+                                         BrokenTable{"UnknownOption", "#voice en-us\n#options -x 3\nParts/tail\tThe tail\n", "unknown option \"-x\""},
+                                         BrokenTable{"OutsideFolder", "#voice en-us\n../tail\tThe tail\n", "inside the voice folder"}),
+                         [](const testing::TestParamInfo<BrokenTable>& info) { return std::string(info.param.name); });
+
+TEST(ContentTool, VoiceTableSpeaksPlayableClipsTheSameTwice) {
+    const fs::path file = WriteTable("GoodVoices", "#voice en-us+f3\n#options -s 140 -p 62\nParts/tail\tNow paint the tail!\nCharacters/Probe\tProbe\n");
+    for (const char* run : {"first", "second"}) {
+        ToolRun r = RunTool("voices '" + file.string() + "' '" + (file.parent_path() / run).string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, "");
+    }
+    for (const char* clip : {"Parts/tail.ogg", "Characters/Probe.ogg"}) {
+        EXPECT_TRUE(IsPlayableClip(file.parent_path() / "first" / clip, 0.3)) << clip;
+        EXPECT_EQ(engine::Files::ReadAll(file.parent_path() / "first" / clip), engine::Files::ReadAll(file.parent_path() / "second" / clip)) << clip;
+    }
 }
 
 }  // namespace

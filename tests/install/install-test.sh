@@ -43,6 +43,8 @@ character=Ladybug  # the stroke below crosses its first body part
 grep -q "	Ladybug	" listed.txt || character=$(cut -f3 listed.txt | head -n1)
 cat >stroke.txt <<'SCRIPT'
 wait 6s
+press PrivacyAccept
+wait 30
 key p
 down 420 260
 move 480 320

@@ -1,0 +1,64 @@
+// Character templates read from the asset tree.
+#include "app/scenes/CharacterTemplate.h"
+
+#include <filesystem>
+
+#include "app/scenes/SceneAssets.h"
+#include "engine/core/Files.h"
+#include "engine/audio/AudioSource.h"
+#include "game/flow/CharacterTemplates.h"
+#include "game/flow/SelectedCharacter.h"
+#include "game/flow/ServiceManager.h"
+#include "game/skin/changeSpineTextures.h"
+#include "skeleton/CharacterLoader.h"
+#include "skeleton/SkeletonAnimation.h"
+
+namespace app {
+
+engine::Object* MakeCharacterTemplate(engine::Engine& engine, const std::string& path, std::string* error) {
+    if (!engine::Files::IsSafeRelativePath(path)) {
+        if (error) *error = "\"" + path + "\" is not a resource path";
+        return nullptr;
+    }
+    const std::filesystem::path folder = Assets() / path;
+    auto loaded = skeleton::LoadCharacter(folder);
+    if (!loaded) {
+        if (error) *error = loaded.error;
+        return nullptr;
+    }
+    engine::Object* o = engine.CreateTemplate(folder.filename().string());
+    auto* animation = o->AddComponent<skeleton::SkeletonAnimation>();
+    animation->Initialize(loaded.value.skeletonData);
+    animation->SetAnimationName("");
+    auto* rig = o->AddComponent<Quillby::Sketchory::changeSpineTextures>();
+    rig->Configure(loaded.value.rig, *loaded.value.skeletonData, [](const std::string& clip) { return Voice(clip); });
+    return o;
+}
+
+Quillby::Sketchory::SelectedCharacter* MakeHolder(engine::Engine& e) {
+    using Quillby::Sketchory::SelectedCharacter;
+    Quillby::Sketchory::ServiceManager* services = Quillby::Sketchory::ServiceManager::instance();
+    if (SelectedCharacter* registered = services ? services->selectedCharacter.Get() : nullptr) {
+        // As a new copy of the selection scene's holder does: the registered one stays
+        // and lets its character go.
+        registered->DropCharacter();
+        return registered;
+    }
+    engine::Object* o = e.CreateObject("SelectedCharacter");
+    o->SetActive(false);
+    engine::Object* sounds = e.CreateObject("SelectionSounds");
+    sounds->SetParent(o, false);
+    sounds->AddComponent<engine::AudioSource>();
+    auto* holder = o->AddComponent<SelectedCharacter>();
+    holder->BgAudioSource = o->AddComponent<engine::AudioSource>();
+    holder->SelectionAudio = Sound("Music/Selection");
+    holder->PaintingAudio = Sound("Music/Painting");
+    for (const char* clip : {"Music/Animation1", "Music/Animation2"})
+        if (auto c = Sound(clip)) holder->AnimationAudio.push_back(c);
+    o->SetActive(true);
+    return holder;
+}
+
+void InstallCharacterTemplates() { Quillby::Sketchory::CharacterTemplates::SetMaker(MakeCharacterTemplate); }
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "game/ui/CanvasMatchwidth.h"
+
+#include <cmath>
+
+#include "engine/core/SystemInfo.h"
+#include "engine/gfx/Screen.h"
+
+namespace daubly {
+
+float CanvasMatchwidth::ScreenAspect() {
+    const double a = double(engine::Screen::Width()) / double(engine::Screen::Height());
+    return float(std::nearbyint(a * 100.0) / 100.0);  // the default rounding mode: halves to even
+}
+
+void CanvasMatchwidth::OnEnable() {
+    canvas = GetObject().GetComponent<engine::CanvasScaler>();
+    if (canvas) canvas->matchWidthOrHeight = ScreenAspect() >= 1.9f ? 1.0f : 0.0f;
+}
+
+void CanvasMatchwidth::setCanvasMatchWidth0() {
+    if (IsTablet && canvas) canvas->matchWidthOrHeight = 0;
+}
+
+void CanvasMatchwidth::setCanvasMatchWidth1() {
+    if (IsTablet && canvas) canvas->matchWidthOrHeight = 1;
+}
+
+}  // namespace daubly
+
+float gridholderSize::ScaleFor(const std::string& platform) {
+    return platform == "iOS" || platform == "OSXEditor" ? 1.0f : 0.91f;
+}
+
+void gridholderSize::Start() {
+    const float s = ScaleFor(engine::SystemInfo::Platform());
+    GetTransform().SetLocalScale({s, s, 1});
+}
+
+void setHandActiveFalse::setActiveFalseHand() { GetObject().SetActive(false); }
