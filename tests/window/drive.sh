@@ -161,35 +161,83 @@ wait_for_scene() {  # NAME SECONDS
   done
 }
 
-# Waits until two pictures 0.3 s apart are the same (fades, glides and fills are over).
-wait_still() {  # NAME SECONDS
-  local deadline=$(($(date +%s) + $2)) diff
+# Waits until two pictures 0.3 s apart are the same (fades, glides and fills are over),
+# looking only at REGION (ImageMagick geometry, WxH+X+Y from the top-left) when given:
+# idle animations elsewhere never stop.
+wait_still() {  # NAME SECONDS [REGION]
+  local deadline=$(($(date +%s) + $2)) diff crop=()
+  [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
   shot "$1"
   while :; do
     sleep 0.3
     mv "$work/shots/$1.png" "$work/shots/$1-before.png"
     shot "$1"
-    diff=$(compare -metric AE "$work/shots/$1-before.png" "$work/shots/$1.png" null: 2>&1) || true
-    rm -f "$work/shots/$1-before.png"
+    convert "$work/shots/$1-before.png" "${crop[@]}" "$work/shots/$1-a.png"
+    convert "$work/shots/$1.png" "${crop[@]}" "$work/shots/$1-b.png"
+    diff=$(compare -metric AE "$work/shots/$1-a.png" "$work/shots/$1-b.png" null: 2>&1) || true
+    rm -f "$work/shots/$1-before.png" "$work/shots/$1-a.png" "$work/shots/$1-b.png"
     [ "$diff" = "0" ] && return 0
     [ "$(date +%s)" -lt "$deadline" ] || fail "the screen kept changing for $2 s ($diff pixels between pictures)"
   done
 }
 
+# Points of a picture on a grid of STEP pixels inside REGION whose colour is white,
+# as "X Y" lines (lower-left origin).
+white_points() {  # NAME STEP REGION(WxH+X+Y)
+  local w h x0 y0
+  IFS='x+' read -r w h x0 y0 <<<"$3"
+  convert "$work/shots/$1.png" -crop "$3" +repage -sample "$((w / $2))x$((h / $2))!" txt:- |
+    awk -v step="$2" -v x0="$x0" -v y0="$y0" -v H="$win_h" -F'[,: ()]+' '
+      NR > 1 && $3 >= 250 && $4 >= 250 && $5 >= 250 {
+        printf "%d %d\n", x0 + $1 * step + step / 2, H - 1 - (y0 + $2 * step + step / 2)
+      }'
+}
+
+# How many pixels of REGION are close to a colour.
+count_colour() {  # NAME REGION "rgb(R,G,B)" FUZZ%
+  convert "$work/shots/$1.png" -crop "$2" +repage -alpha off -fuzz "$4" -fill black +opaque "$3" \
+    -fill white -opaque "$3" -format '%[fx:int(mean * w * h + 0.5)]' info:
+}
+
 # Stroke latency: for each pointer press sent, the time until the end of the frame that
-# took it in (the first frame at or after the press whose pointer went down).
+# took it in (the first frame after the press whose pointer went down, and before the next
+# press was sent; a press no frame took in is counted apart).
 stroke_latency() {
   awk -F'\t' '
     FNR == NR { if ($2 ~ /^down /) sent[++n] = $1; next }
-    $1 ~ /^[0-9]+$/ && $8 == "down" { frames[++m] = $3 }
+    NF == 9 && $1 ~ /^[0-9]+$/ && $8 == "down" { frames[++m] = $3 }
     END {
       j = 1
       for (i = 1; i <= n; ++i) {
         while (j <= m && frames[j] < sent[i]) ++j
-        if (j > m) break
-        d = (frames[j] - sent[i]) * 1000; sum += d; ++k
+        if (j > m || (i < n && frames[j] >= sent[i + 1])) { ++missed; continue }
+        d = (frames[j] - sent[i]) * 1000; all[++k] = d; sum += d
         if (d > worst) worst = d
       }
-      if (k) printf "%d presses, mean %.1f ms, worst %.1f ms from the press to the end of the frame that took it\n", k, sum / k, worst
+      if (k) printf "%d presses, mean %.1f ms, worst %.1f ms from the press to the end of the frame that took it", k, sum / k, worst
+      if (missed) printf "; %d not taken in", missed
+      printf "\n"
     }' "$work/events.tsv" "$work/stats.tsv"
+}
+
+# Reads a digit drawn in REGION of a picture by comparing its shape with the digits 0-9
+# drawn elsewhere on the same picture (the keys of a keypad): each glyph is cut out by its
+# colour, trimmed and scaled to one size, and the closest one wins.
+glyph() {  # NAME REGION "rgb(...)" FUZZ OUT
+  convert "$work/shots/$1.png" -crop "$2" +repage -alpha off -fuzz "$4" -fill black -opaque "$3" \
+    -fill white +opaque black -trim +repage -resize '30x45!' "$5"
+}
+read_digit() {  # NAME REGION INK_COLOUR KEY_COLOUR KEY_REGION_0 ... KEY_REGION_9
+  local name=$1 region=$2 ink=$3 key=$4 best="" best_score="" score j
+  shift 4
+  glyph "$name" "$region" "$ink" 25% "$work/glyph.png"
+  for j in 0 1 2 3 4 5 6 7 8 9; do
+    glyph "$name" "$1" "$key" 10% "$work/key-$j.png"
+    shift
+    score=$(compare -metric RMSE "$work/glyph.png" "$work/key-$j.png" null: 2>&1 | cut -d' ' -f1) || true
+    if [ -z "$best" ] || awk -v a="$score" -v b="$best_score" 'BEGIN { exit !(a < b) }'; then
+      best=$j best_score=$score
+    fi
+  done
+  echo "$best"
 }
