@@ -72,7 +72,13 @@ void BuildAnimationScene(engine::Engine& e) {
 
     engine::Button* home = PictureButton(e, "HomeButton", area, "UI/Buttons/Home", {0, 1}, {110, -110}, 150);
     home->onClick.Join([self] { if (self) self->LoadMainScene(); });
-    engine::Button* next = PictureButton(e, "NextCharacterButton", area, "UI/Buttons/NextCharacter", {1, 0.5f}, {-120, 0}, 190);
+    // The next button bobs between its place and 35 units to the left of it.
+    engine::RectTransform* nextPlace = engine::CreateUiObject(e, "NextCharacterPlace", area);
+    nextPlace->SetAnchors({1, 0.5f}, {1, 0.5f});
+    nextPlace->SetSizeDelta({190, 190});
+    nextPlace->SetAnchoredPosition({-130, 0});
+    engine::Button* next =
+        PictureButton(e, "NextCharacterButton", &nextPlace->GetObject(), "UI/Buttons/NextCharacter", {0.5f, 0.5f}, {0, 0}, 190);
     next->onClick.Join([self] { if (self) self->LoadNextChacter(); });
 
     engine::RectTransform* buttons = engine::CreateUiObject(e, "AnimationButtons", area);

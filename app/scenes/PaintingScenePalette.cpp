@@ -27,7 +27,7 @@ using Quillby::Sketchory::SwitchToolsSubGrid;
 // The tool bar: a column of buttons kColumnInset from the right edge.
 constexpr float kColumnInset = kPaletteBarWidth / 2;
 constexpr float kToolPitch = 150, kToolSize = 130;
-constexpr glm::vec2 kToolTouch{200, 148};  // the whole row of the bar answers a finger
+constexpr glm::vec2 kToolTouch{196, 148};  // the whole row of the bar answers a finger
 // The sub-grid panel, in the holder's units (the holder is drawn at 0.91): hidden behind
 // the bar at x 70, shown left of it at -120; 180 wide.
 constexpr float kPanelIn = 70, kPanelOut = -120, kPanelWidth = 180;

@@ -5,6 +5,7 @@
 
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePlayAudio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -89,15 +90,23 @@ engine::Object* BuildTile(engine::Engine& e, engine::Object* content, const Tile
     selection->page.Reset(page);
     auto* button = o.AddComponent<engine::Button>();
     engine::Ref<CharacterSelection> tapped(selection);
-    const std::string nameClip = tile.nameClip;
-    button->onClick.Join([tapped, nameClip] {
+    // Decoded now, with the page, so the tap that plays it decodes nothing; again only
+    // when the voice language has changed since.
+    struct NameVoice {
+        std::string clip, language;
+        ClipPtr decoded;
+    };
+    auto nameVoice = std::make_shared<NameVoice>(NameVoice{tile.nameClip, VoiceLanguage(), Voice(tile.nameClip)});
+    button->onClick.Join([tapped, nameVoice] {
         if (!tapped) return;
         // The character says its name through the holder's screen-sound source.
         auto* services = Quillby::Sketchory::ServiceManager::instance();
         auto* holder = services ? services->selectedCharacter.Get() : nullptr;
         if (holder && !holder->IsSwitching() && !holder->GetObject().Children().empty())
             if (auto* voice = holder->GetObject().Children().front()->GetComponent<engine::AudioSource>()) {
-                voice->SetClip(Voice(nameClip));
+                if (nameVoice->language != VoiceLanguage())
+                    *nameVoice = {nameVoice->clip, VoiceLanguage(), Voice(nameVoice->clip)};
+                voice->SetClip(nameVoice->decoded);
                 voice->Play();
             }
         tapped->OnSelectionCharacter();
@@ -192,6 +201,11 @@ void BuildSelectionScene(engine::Engine& e) {
     pager->viewport.Reset(viewport);
     pager->vertical = false;
     controller->pages.Reset(pager);
+    // A category says its name as its page comes into view.
+    engine::Ref<Quillby::Sketchory::PlayAudio> voices(AddPlayAudio(e, camObject));
+    pager->onPageChanged.Join([voices](int page) {
+        if (voices) voices->SelectionSwitchingSounds(page);
+    });
     engine::Button* previous = ArrowButton(e, &safe->GetObject(), "PreviousPageButton", "UI/Arrows/Left", 0.0f);
     engine::Button* next = ArrowButton(e, &safe->GetObject(), "NextPageButton", "UI/Arrows/Right", 1.0f);
     engine::Ref<engine::PageView> pagerRef(pager);
@@ -199,10 +213,9 @@ void BuildSelectionScene(engine::Engine& e) {
     next->onClick.Join([pagerRef] { if (pagerRef) pagerRef->NextPage(); });
     controller->previousButton.Reset(&previous->GetObject());
     controller->nextButton.Reset(&next->GetObject());
-    auto* services = Quillby::Sketchory::ServiceManager::instance();
-    const int selected = services ? services->SelectedPanel : 9;
-    // 9 before any painting: the first page; afterwards the page of the last painted category.
-    controller->firstPage = selected == 9 && SelectionAnimation::isFirstTime ? 0 : selected;
+    // The page the child last looked at (the painted character's page after painting);
+    // the first page at launch.
+    controller->firstPage = SelectionPages::lastShown;
     if (controller->firstPage < 0 || controller->firstPage >= int(pages.size())) controller->firstPage = 0;
     controllerObject->SetActive(true);
 
@@ -253,6 +266,7 @@ void SelectionPages::Start() {
 }
 
 void SelectionPages::ShowPage(int index) {
+    lastShown = index;
     for (size_t i = 0; i < pageAnimations.size(); ++i)
         if (SelectionAnimation* a = pageAnimations[i].Get()) a->SetEnabled(int(i) == index);
     if (previousButton) previousButton->SetActive(index > 0);
@@ -260,6 +274,9 @@ void SelectionPages::ShowPage(int index) {
 }
 
 void RegisterSelectionScene(engine::Engine& engine, GameContext&) {
+    // A run of the game starts where a fresh process does (tests run several in one).
+    SelectionPages::lastShown = 0;
+    SelectionAnimation::isFirstTime = true;
     engine.Scenes().Register("Selection Scene", 1, [](engine::Engine& e, engine::Scene&) { BuildSelectionScene(e); });
 }
 

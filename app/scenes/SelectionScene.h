@@ -40,6 +40,7 @@ public:
     std::vector<engine::Ref<Quillby::Sketchory::SelectionAnimation>> pageAnimations;
     engine::Ref<engine::Object> previousButton, nextButton;
     int firstPage = 0;
+    static inline int lastShown = 0;  // process-wide: the page shown when the screen was left
 
     void ShowPage(int index);
 

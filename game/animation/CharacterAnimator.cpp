@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/Renderers.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/gfx/Screen.h"
+#include "game/animation/PaintedThumbnail.h"
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
 #include "game/skin/changeSpineTextures.h"
@@ -69,7 +71,7 @@ void CharacterAnimator::SetUp() {
     if (engine::Camera* c = cam.Get()) {
         engine::Ref<CharacterAnimator> self(this);
         tween::OrthoSize(*c, rig->targetCamSizeAtEnd, 3.0f).OnComplete([self] {
-            if (self && self->hand && !self->IsReplayOnly()) self->hand->SetActive(true);
+            if (self) self->StartRoutine(self->CaptureThumbnail());
         });
         tween::Move(c->GetTransform(), {0.0f, 0.0f, -10.0f}, 3.0f);
     }
@@ -94,6 +96,20 @@ void CharacterAnimator::SetUp() {
     go_Mesh = anim->GetMesh();
     if (canvas) canvas->SetActive(true);
     setUp = true;
+}
+
+engine::Routine CharacterAnimator::CaptureThumbnail() {
+    const auto& data = GetEngine().PersistentDataPath();
+    if (!data.empty() && cam && character && go_Mesh && changeSpineTexture) {
+        // One frame without the buttons, so the picture holds only the character.
+        if (canvas) canvas->SetActive(false);
+        co_await engine::EndOfFrame{};
+        const ScreenBox box = ScreenBoxOf(*cam, character->GetTransform(), go_Mesh->bounds, engine::Screen::Width(),
+                                          engine::Screen::Height());
+        if (changeSpineTexture) SavePaintedThumbnail(box, data / changeSpineTexture->CharacterLocalPath / "thumbnail.png");
+        if (canvas) canvas->SetActive(true);
+    }
+    if (hand && !IsReplayOnly()) hand->SetActive(true);
 }
 
 engine::Routine CharacterAnimator::UnloadPaintingScene() {

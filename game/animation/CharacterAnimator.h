@@ -62,8 +62,6 @@ public:
 
     // The completion share as the culture writes it with two decimals ("0.02", "0,02").
     static std::string ShareText(int completed, int total, const std::locale& culture);
-    // Every "." of the text becomes "_".
-    static std::string PointRemover(const std::string& value);
     // The copies' layout for a numeral: the character's local position first, then one
     // per copy; empty for numerals outside 2 to 10. `y` stands for "its current height".
     static std::vector<glm::vec3> NumeralLayout(int number, float characterY, float copyY);
@@ -87,6 +85,7 @@ private:
     engine::Routine LoadNewCharacter();
     engine::Routine ShowLoadingPanel();
     engine::Routine UnloadPaintingScene();
+    engine::Routine CaptureThumbnail();  // the painted thumbnail, once the zoom-out is over
 
     bool setUp = false;
     engine::ListenerId eventListener = 0, completeListener = 0;

@@ -53,13 +53,6 @@ std::string CharacterAnimator::ShareText(int completed, int total, const std::lo
     return out.str();
 }
 
-std::string CharacterAnimator::PointRemover(const std::string& value) {
-    std::string out = value;
-    for (char& c : out)
-        if (c == '.') c = '_';
-    return out;
-}
-
 void CharacterAnimator::CompletionRecord() {
     engine::Preferences& prefs = GetEngine().Prefs();
     const std::string key = "FinishedCharacter_" + std::to_string(finishedCharacterIndex);
@@ -69,7 +62,7 @@ void CharacterAnimator::CompletionRecord() {
     characterCompleted = total != 0 ? total + 1 : 1;
     prefs.SetInt("TotalCompleted", characterCompleted);
     percentCompleted = ShareText(characterCompleted, totalCharacter, Culture());
-    Analytics::LogEvent(std::string(NameOf(EventName::Consumption)) + PointRemover(percentCompleted));
+    Analytics::LogEvent(std::string(NameOf(EventName::Consumption)) + Analytics::PointRemover(percentCompleted));
     Analytics::LogEvent(EventName::Consumption, {{std::string(NameOf(EventKeys::percentage)), percentCompleted}});
     Analytics::SetUserProperty(EventTexts::DrawingCompletedProperty, std::to_string(characterCompleted));
 }

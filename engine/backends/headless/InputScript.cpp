@@ -1,16 +1,21 @@
 #include "engine/backends/headless/InputScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/Files.h"
 
 namespace engine {
 namespace {
+// Far beyond any screen and any run, small enough for a float and a frame counter.
+constexpr double kMaxPosition = 1e6;
+constexpr double kMaxWaitFrames = 1e9;
+
 bool ParseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && out == out;  // rejects NaN
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);  // rejects NaN and infinities
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -51,6 +56,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             double x, y;
             if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y))
                 return fail(verb + " needs two numbers: " + verb + " X Y");
+            if (std::fabs(x) > kMaxPosition || std::fabs(y) > kMaxPosition)
+                return fail(verb + " position out of range (at most 1000000 pixels either way): " + w[1] + " " + w[2]);
             c.kind = verb == "down" ? K::Down : verb == "move" ? K::Move : K::Up;
             c.position = {float(x), float(y)};
         } else if (verb == "press" || verb == "key" || verb == "screenshot") {
@@ -66,6 +73,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (seconds) amount.pop_back();
             double v;
             if (!ParseNumber(amount, v) || v < 0) return fail("wait amount is not a non-negative number: " + w[1]);
+            if (v > (seconds ? kMaxWaitFrames / 60 : kMaxWaitFrames)) return fail("wait amount too large: " + w[1]);
             if (!seconds && v != static_cast<double>(static_cast<long long>(v))) return fail("a frame count must be whole: " + w[1]);
             c.kind = seconds ? K::WaitSeconds : K::WaitFrames;
             c.amount = v;

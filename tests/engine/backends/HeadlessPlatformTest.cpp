@@ -48,6 +48,10 @@ TEST(InputScriptTest, RejectsBadLinesNamingFileAndLine) {
         {"press\n", "press needs a name"},
         {"screenshot ../../etc/x.png\n", "plain file name"},
         {"down nan 3\n", "down needs two numbers"},
+        {"move inf 3\n", "move needs two numbers"},
+        {"up 1e39 3\n", "position out of range"},
+        {"wait 1e42\n", "wait amount too large"},
+        {"wait 1e300s\n", "wait amount too large"},
     };
     for (const Row& r : rows) {
         std::string error;
