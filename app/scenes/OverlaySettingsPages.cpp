@@ -5,6 +5,9 @@
 // pages and the version line.
 #include "app/scenes/OverlaySettingsPages.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/scenes/OverlayWidgets.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/core/Object.h"
@@ -36,6 +39,25 @@ engine::Button* SettingsButton(engine::Engine& e, OverlayParts& parts, engine::O
     return button;
 }
 
+// The track of the sound and vibration switches: their track picture does not follow the
+// state, so it shows none (a plain pill); the knob's side tells on from off.
+std::shared_ptr<engine::Texture> PlainTrack() {
+    constexpr int w = 120, h = 64;
+    auto t = engine::Texture::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float cx = std::clamp(float(x) + 0.5f, h / 2.0f, w - h / 2.0f), dx = float(x) + 0.5f - cx;
+            const float dy = float(y) + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);
+            const float edge = h / 2.0f;
+            engine::Color32 c{0, 0, 0, 0};
+            if (r < edge - 4) c = {170, 196, 236, 255};
+            else if (r < edge) c = {84, 118, 178, 255};
+            t->SetPixel32(x, y, c);
+        }
+    t->Apply();
+    return t;
+}
+
 void Switch(engine::Engine& e, engine::Object* page, const std::string& name, const std::string& key, SettingsButtonType type,
             float y) {
     engine::RectTransform* label = Box(e, name + " Label", page, {0, 1}, {80, y}, {420, 90});
@@ -44,7 +66,14 @@ void Switch(engine::Engine& e, engine::Object* page, const std::string& name, co
     engine::RectTransform* track = Box(e, name + " Switch", page, {0, 1}, {560, y - 10}, {60, 32});
     track->GetObject().SetActive(false);  // enabled once its knob and track are set: it shows the stored state then
     track->GetTransform().SetLocalScale({kSwitchScale, kSwitchScale, 1});
-    auto* trackImage = Picture(&track->GetObject(), "UI/Toggle Button/button-on", {0.5f, 0.8f, 0.4f, 1});
+    engine::Image* trackImage = nullptr;
+    if (type == SettingsButtonType::Music_Btn) {
+        trackImage = Picture(&track->GetObject(), "UI/Toggle Button/button-on", {0.5f, 0.8f, 0.4f, 1});
+    } else {
+        static std::shared_ptr<engine::Texture> plain = PlainTrack();
+        trackImage = track->GetObject().AddComponent<engine::Image>();
+        trackImage->sprite = engine::Sprite::FromTexture(plain);
+    }
     engine::RectTransform* knob =
         Box(e, name + " Knob", &track->GetObject(), {0.5f, 0.5f}, {ToggleButtonScript::kKnobOn, 0}, {28, 28}, {0.5f, 0.5f});
     Picture(&knob->GetObject(), "UI/Toggle Button/knob", {1, 1, 1, 1})->raycastTarget = false;

@@ -43,6 +43,8 @@ void BuildOverlaySettingsPanel(engine::Engine& e, OverlayParts& parts) {
                         {"Help", "settings.tab.help", BuildHelpPage},
                         {"About", "settings.tab.about", BuildAboutPage}};
     auto selected = LoadPicture("UI/Tab Button/Tab-Selected"), unselected = LoadPicture("UI/Tab Button/Tab-UnSelected");
+    for (auto* t : {&selected, &unselected})
+        if (*t) (*t)->SetWrapMode(engine::TextureWrapMode::Clamp);
     for (size_t i = 0; i < std::size(tabs); ++i) {
         const Tab& tab = tabs[i];
         engine::RectTransform* page = Fill(e, std::string(tab.name) + " Page", &pages->GetObject());

@@ -27,8 +27,12 @@ engine::RectTransform* Fill(engine::Engine& e, const std::string& name, engine::
 
 engine::Image* Picture(engine::Object* object, const std::string& relative, engine::Color fallback) {
     auto* image = object->AddComponent<engine::Image>();
-    if (auto texture = LoadPicture(relative)) image->sprite = engine::Sprite::FromTexture(texture);
-    else image->color = fallback;
+    if (auto texture = LoadPicture(relative)) {
+        texture->SetWrapMode(engine::TextureWrapMode::Clamp);  // no seam from the opposite edge
+        image->sprite = engine::Sprite::FromTexture(texture);
+    } else {
+        image->color = fallback;
+    }
     return image;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePlayAudio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -93,15 +94,23 @@ engine::Object* BuildTile(engine::Engine& e, engine::Object* content, const Tile
     selection->page.Reset(page);
     auto* button = o.AddComponent<engine::Button>();
     engine::Ref<CharacterSelection> tapped(selection);
-    const std::string nameClip = tile.nameClip;
-    button->onClick.Join([tapped, nameClip] {
+    // Decoded now, with the page, so the tap that plays it decodes nothing; again only
+    // when the voice language has changed since.
+    struct NameVoice {
+        std::string clip, language;
+        ClipPtr decoded;
+    };
+    auto nameVoice = std::make_shared<NameVoice>(NameVoice{tile.nameClip, VoiceLanguage(), Voice(tile.nameClip)});
+    button->onClick.Join([tapped, nameVoice] {
         if (!tapped) return;
         // The character says its name through the holder's screen-sound source.
         auto* services = Quillby::Sketchory::ServiceManager::instance();
         auto* holder = services ? services->selectedCharacter.Get() : nullptr;
         if (holder && !holder->IsSwitching() && !holder->GetObject().Children().empty())
             if (auto* voice = holder->GetObject().Children().front()->GetComponent<engine::AudioSource>()) {
-                voice->SetClip(Voice(nameClip));
+                if (nameVoice->language != VoiceLanguage())
+                    *nameVoice = {nameVoice->clip, VoiceLanguage(), Voice(nameVoice->clip)};
+                voice->SetClip(nameVoice->decoded);
                 voice->Play();
             }
         tapped->OnSelectionCharacter();
@@ -197,6 +206,11 @@ void BuildSelectionScene(engine::Engine& e) {
     pager->viewport.Reset(viewport);
     pager->vertical = false;
     controller->pages.Reset(pager);
+    // A category says its name as its page comes into view.
+    engine::Ref<Quillby::Sketchory::PlayAudio> voices(AddPlayAudio(e, camObject));
+    pager->onPageChanged.Join([voices](int page) {
+        if (voices) voices->SelectionSwitchingSounds(page);
+    });
     engine::Button* previous = ArrowButton(e, &safe->GetObject(), "PreviousPageButton", "UI/Arrows/Left", 0.0f);
     engine::Button* next = ArrowButton(e, &safe->GetObject(), "NextPageButton", "UI/Arrows/Right", 1.0f);
     engine::Ref<engine::PageView> pagerRef(pager);

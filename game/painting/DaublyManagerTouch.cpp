@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/GameText.h"
+#include "game/settings/Settings.h"
 #include "game/skin/changeSpineTextures.h"
 
 namespace Quillby::Sketchory {
@@ -33,7 +34,8 @@ void DaublyManager::Update() {
     // to it: it neither paints nor fades the interface until it ends.
     const engine::Input& input = GetEngine().GetInput();
     if (input.PointerDown()) touchStartedOnInterface = engine::IsPointerOverInterface();
-    if (!touchStartedOnInterface) {
+    // Nor do a parent's touches while the settings, the gate or the privacy notice cover the canvas.
+    if (!touchStartedOnInterface && !Quillby::Core::Settings::ParentsPanelOpen()) {
         UIVisibility();
         PaintOnMouseTouch();
     }
@@ -110,6 +112,12 @@ void DaublyManager::Update() {
 
 void DaublyManager::PaintOnMouseTouch() {
     const engine::Input& input = GetEngine().GetInput();
+    // Between two body parts the canvas is faded out or being rebuilt: a touch there would
+    // paint, unseen, on the part already left.
+    if (isGoingForward || isGoingBack) {
+        if (audio) audio->Stop();
+        return;
+    }
     if (input.PointerDown()) {
         nextPicRemainingTime = 0;
         if (useLockArea) {

@@ -77,6 +77,12 @@ bool Settings::AnyPanelOpen() const {
     return shows(SettingPanel) || shows(RateUsPanel);
 }
 
+bool Settings::ParentsPanelOpen() {
+    if (ParentalControl* gate = ParentalControl::Current(); gate && gate->IsOpen()) return true;
+    Settings* s = Current();
+    return s && (s->AnyPanelOpen() || (s->PrivacyPopUp.Get() && s->PrivacyPopUp->ActiveSelf()));
+}
+
 void Settings::FadeMusic(float volume) {
     auto* services = Quillby::Sketchory::ServiceManager::instance();
     auto* holder = services ? services->selectedCharacter.Get() : nullptr;

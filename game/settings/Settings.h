@@ -71,6 +71,9 @@ public:
     // The feedback mail link: "mailto:" + address + "?subject=" + subject + "&body=" + body.
     static std::string FeedbackMailLink();
     bool AnyPanelOpen() const;  // the settings or the rate-us panel shows
+    // A panel of the parents' side covers the play area: the settings, rate-us or privacy
+    // panel of the current overlay, or the parental gate. The play under it ignores the pointer.
+    static bool ParentsPanelOpen();
 
 protected:
     void Awake() override;

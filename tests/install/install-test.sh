@@ -41,7 +41,10 @@ mv "$work/pages.json" "$p/share/sketchory/assets/Characters/pages.json"
 # folder under the work folder (SDL follows XDG_DATA_HOME).
 character=Ladybug  # the stroke below crosses its first body part
 grep -q "	Ladybug	" listed.txt || character=$(cut -f3 listed.txt | head -n1)
+# On a first launch a parent accepts the privacy notice before the child can paint.
 cat >stroke.txt <<'SCRIPT'
+wait 10
+press PrivacyAccept
 wait 6s
 press PrivacyAccept
 wait 30
