@@ -24,6 +24,8 @@ def load(path):
     medians, cv, labels, counters = {}, {}, {}, {}
     for b in run["benchmarks"]:
         name = b["run_name"]
+        for suffix in ("/real_time", "/manual_time"):
+            name = name[: -len(suffix)] if name.endswith(suffix) else name
         if b.get("aggregate_name") == "median":
             medians[name] = b["real_time"] * SCALE[b["time_unit"]]
         elif b.get("aggregate_name") == "cv":
@@ -64,7 +66,7 @@ def main(path):
     for arg, renderer in enumerate(("opengl", "software")):
         ratio(f"SDL_UpdateTexture 1024² ({renderer})", f"BM_SdlUpdateTexture/renderer:{arg}", memcpy, None,
               "memcpy 4 MiB")
-        ratio(f"painting frame 1280×720 ({renderer})", f"BM_SdlPaintingFrame/renderer:{arg}/manual_time", memcpy,
+        ratio(f"painting frame 1280×720 ({renderer})", f"BM_SdlPaintingFrame/renderer:{arg}", memcpy,
               None, "memcpy 4 MiB")
     ratio("scaled copy 256→2048", "BM_ScaledCopy_Ours", "BM_Yardstick_CvResize1Thread", None, "cv::resize 1 thread")
 

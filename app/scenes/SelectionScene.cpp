@@ -5,6 +5,7 @@
 
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePlayAudio.h"
 #include "app/scenes/SelectionTopBar.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
@@ -201,6 +202,11 @@ void BuildSelectionScene(engine::Engine& e) {
     pager->viewport.Reset(viewport);
     pager->vertical = false;
     controller->pages.Reset(pager);
+    // A category says its name as its page comes into view.
+    engine::Ref<Quillby::Sketchory::PlayAudio> voices(AddPlayAudio(e, camObject));
+    pager->onPageChanged.Join([voices](int page) {
+        if (voices) voices->SelectionSwitchingSounds(page);
+    });
     engine::Button* previous = ArrowButton(e, &safe->GetObject(), "PreviousPageButton", "UI/Arrows/Left", 0.0f);
     engine::Button* next = ArrowButton(e, &safe->GetObject(), "NextPageButton", "UI/Arrows/Right", 1.0f);
     engine::Ref<engine::PageView> pagerRef(pager);

@@ -62,7 +62,7 @@ constexpr int kFlatLevel = 4, kShadedLevel = 6;
 constexpr double kFlatShare = 0.89;
 
 struct EncoderScratch {
-    std::vector<uint8_t> filtered, compressed;
+    std::vector<uint8_t> filtered, compressed, rgb;
     libdeflate_compressor* flat = nullptr;
     libdeflate_compressor* shaded = nullptr;
     ~EncoderScratch() {
@@ -76,6 +76,29 @@ struct DecoderScratch {
     libdeflate_decompressor* decompressor = nullptr;
     ~DecoderScratch() { libdeflate_free_decompressor(decompressor); }
 };
+
+// True when every alpha byte is 255; stops at the first that is not (a drawing's first row
+// is usually transparent).
+bool Opaque(const uint8_t* rgba, size_t pixels) {
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    for (; i + kBlock <= pixels; i += kBlock) {
+        uint8_t all = 255;
+        for (size_t k = 0; k < kBlock; ++k) all &= rgba[(i + k) * 4 + 3];
+        if (all != 255) return false;
+    }
+    for (; i < pixels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+
+void DropAlpha(const uint8_t* rgba, size_t pixels, uint8_t* rgb) {
+    for (size_t i = 0; i < pixels; ++i) {
+        rgb[i * 3] = rgba[i * 4];
+        rgb[i * 3 + 1] = rgba[i * 4 + 1];
+        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+}
 
 EncoderScratch& Encoder() {
     thread_local EncoderScratch scratch;
@@ -274,6 +297,14 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int
         Log::Error("PNG encode: out of memory");
         return {};
     }
+    // An opaque RGBA picture (a screenshot) is written as RGB: a quarter less to deflate and
+    // the same pixels when read back.
+    if (channels == 4 && Opaque(pixels, size_t(width) * size_t(height))) {
+        s.rgb.resize(size_t(width) * size_t(height) * 3);
+        DropAlpha(pixels, size_t(width) * size_t(height), s.rgb.data());
+        pixels = s.rgb.data();
+        channels = 3;
+    }
     const size_t rowBytes = size_t(width) * channels, stride = rowBytes + 1, rows = size_t(height);
     s.filtered.resize(stride * rows);
     detail::RowFilterStats stats;
@@ -309,6 +340,7 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int
     PutChunk(at, "IEND", nullptr, 0);
     ReleaseIfLarge(s.filtered);
     ReleaseIfLarge(s.compressed);
+    ReleaseIfLarge(s.rgb);
     return out;
 }
 

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define SKETCHORY_AVX2_BUCKET 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -38,6 +41,44 @@ engine::Texture ReadGradientTexture(const engine::Texture& source, int targetX, 
 namespace {
 
 inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+#if SKETCHORY_AVX2_BUCKET
+bool HaveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// Blend::Run's four-pixel step widened to eight (the same lane arithmetic, so the same
+// bytes), with the paint's share gathered from the table by alpha. Returns pixels done.
+// The gradient's share of two pixels per 128-bit lane, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i GradientShareAvx2(__m256i px) {
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i rgb = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
+    a = _mm256_and_si256(a, _mm256_cmpgt_epi16(a, one));  // alpha 0 and 1 take no gradient colour
+    const __m256i x = _mm256_mullo_epi16(_mm256_and_si256(px, rgb), a);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int BlendRunAvx2(const uint32_t* base, const uint8_t* g, uint8_t* pix, uint8_t* save,
+                                                 int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + 4 * k));
+        // Unpacking and packing both work within 128-bit lanes, so the pixels come back in order.
+        const __m256i gradient =
+            _mm256_packus_epi16(GradientShareAvx2(_mm256_unpacklo_epi8(v, zero)),
+                                GradientShareAvx2(_mm256_unpackhi_epi8(v, zero)));
+        const __m256i paint =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), _mm256_srli_epi32(v, 24), 4);
+        const __m256i out = _mm256_add_epi8(paint, gradient);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pix + 4 * k), out);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(save + 4 * k), out);
+    }
+    return k;
+}
+#endif
 
 // The word whose bytes in memory are b0, b1, b2, b3. Built with shifts, not through memory:
 // writing bytes and reading them back as a word stalls store forwarding on every pixel.
@@ -76,6 +117,9 @@ struct Blend {
     // n pixels of gradient g into both layers.
     void Run(const uint8_t* g, uint8_t* pix, uint8_t* save, int n) const {
         int k = 0;
+#if SKETCHORY_AVX2_BUCKET
+        if (HaveAvx2()) k = BlendRunAvx2(base, g, pix, save, n);
+#endif
 #if defined(__SSE2__)
         // Four pixels at a time: the gradient's share in 16-bit lanes (a * g.C <= 65025, and
         // Div255's sum <= 65280, both fit), the paint's share gathered from the table.
@@ -175,6 +219,7 @@ public:
         out.resize(size_t(4) * size_t(width));
 #if defined(__SSE2__)
         horizontal = detail::HorizontalPassSse2, vertical = detail::VerticalPassSse2;
+        if (auto wide = detail::VerticalPassAvx2IfAvailable()) vertical = wide;
 #endif
     }
 

@@ -1,5 +1,6 @@
 // The progress counts: a plain loop for any tail, SSE2 and AVX2 passes that count four or
-// eight pixels per step with lane counters (a comparison result of -1 is subtracted).
+// eight pixels per step with lane counters (a comparison result of -1 is subtracted), and an
+// AVX-512 pass that counts comparison masks.
 #include "game/painting/ProgressCount.h"
 
 #include <algorithm>
@@ -100,8 +101,65 @@ __attribute__((target("avx2"))) size_t CountAvx2(const uint8_t* p, size_t n, Pro
     return i;
 }
 
+// Sixteen pixels per step, with as few mask-producing comparisons as possible (they are
+// what limits the pass): the four unpainted colours differ in the low four bits of red (76,
+// 179, 255 and 225 end in 0xC, 0x3, 0xF and 0x1), so a lane's red picks, through one table
+// lookup, the only unpainted colour it could be, and one comparison decides. A second lookup
+// gives the alpha bits that make that colour count as remaining outline (the two greys).
+// Alpha 3..199 is exactly 0x03000000 <= v <= 0xC7FFFFFF. Each mask
+// adds one to its lanes of a counter.
+__attribute__((target("avx512f,avx512bw,avx512dq"))) int HorizontalSum512(__m512i v) {
+    return HorizontalSum256(_mm256_add_epi32(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1)));
+}
+
+// counter += 1 in the lanes of `lanes`, in place. GCC 12 copies the counter around a
+// merge-masked subtract written with the intrinsic; the instruction itself needs no copy.
+__attribute__((target("avx512f,avx512bw,avx512dq"))) inline void AddOnes(__m512i& counter, __mmask16 lanes,
+                                                                          __m512i minusOne) {
+#if defined(__GNUC__) && !defined(__clang__)
+    asm("vpsubd %2, %0, %0%{%1%}" : "+v"(counter) : "Yk"(lanes), "v"(minusOne));
+#else
+    counter = _mm512_mask_sub_epi32(counter, lanes, counter, minusOne);
+#endif
+}
+
+__attribute__((target("avx512f,avx512bw,avx512dq"))) size_t CountAvx512(const uint8_t* p, size_t n, ProgressCounts& c) {
+    constexpr uint32_t kNone = 0xFF000000u;  // never equals a colour with its alpha masked off
+    alignas(64) uint32_t colours[16], outline[16];
+    for (int k = 0; k < 16; ++k) colours[k] = kNone, outline[k] = 0;
+    for (uint32_t rgb : {kGrey76, kGrey179, kWhiteRgb, kLightBlue}) colours[rgb & 15] = rgb;
+    outline[kGrey76 & 15] = outline[kGrey179 & 15] = 0xFF000000u;
+    const __m512i colourTable = _mm512_load_si512(colours), outlineTable = _mm512_load_si512(outline);
+    const __m512i mask = _mm512_set1_epi32(int(kRgbMask)), ones = _mm512_set1_epi32(-1),
+                  lightLow = _mm512_set1_epi32(0x03000000), lightSpan = _mm512_set1_epi32(int(0xC5000000u));
+    __m512i black = _mm512_setzero_si512(), unpainted = black, white = black, light = black;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i v = _mm512_loadu_si512(p + i * 4);
+        const __m512i rgb = _mm512_and_si512(v, mask);
+        const __mmask16 isUnpainted = _mm512_cmpeq_epi32_mask(_mm512_permutexvar_epi32(rgb, colourTable), rgb);
+        const __mmask16 isBlack = _mm512_mask_test_epi32_mask(isUnpainted, v, _mm512_permutexvar_epi32(rgb, outlineTable));
+        const __mmask16 inLight = _mm512_cmplt_epu32_mask(_mm512_sub_epi32(v, lightLow), lightSpan);
+        AddOnes(black, isBlack, ones);
+        AddOnes(unpainted, isUnpainted, ones);
+        AddOnes(white, _mm512_cmpeq_epi32_mask(v, ones), ones);
+        AddOnes(light, inLight, ones);
+    }
+    c.blackRemaining += HorizontalSum512(black);
+    c.unpainted += HorizontalSum512(unpainted);
+    c.whiteRemaining += HorizontalSum512(white);
+    c.lightBlueRemaining += HorizontalSum512(light);
+    return i;
+}
+
 bool HaveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+bool HaveAvx512() {
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512dq");
     return have;
 }
 #endif
@@ -120,7 +178,9 @@ ProgressCounts CountProgress(std::span<const uint8_t> rgba, size_t pixelCount) {
     size_t done = 0;
 #if SKETCHORY_X86
     // Lane counters are 32-bit: a canvas is far below 2^31 pixels per lane.
-    done = HaveAvx2() ? CountAvx2(rgba.data(), n, c) : CountSse2(rgba.data(), n, c);
+    done = HaveAvx512() ? CountAvx512(rgba.data(), n, c)
+           : HaveAvx2() ? CountAvx2(rgba.data(), n, c)
+                        : CountSse2(rgba.data(), n, c);
 #endif
     CountRange(rgba.data(), done, n, c);
     return c;

@@ -1,6 +1,6 @@
 // The pixel counts of the save-and-evaluate step: how much of the body part's outline,
 // white interior and translucent area is still unpainted. One pass over the canvas,
-// vectorised (AVX2 when the processor has it, SSE2 otherwise, plain C++ elsewhere); every
+// vectorised (AVX-512 or AVX2 when the processor has it, SSE2 otherwise, plain C++ elsewhere); every
 // path gives the same numbers. Pure function over a buffer; the thresholds and the texts
 // that use the counts stay with the canvas.
 #pragma once

@@ -9,6 +9,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #endif
 
 namespace engine::detail {
@@ -125,6 +128,39 @@ void VerticalPassSse2(const int16_t* r0, const int16_t* r1, int w1, uint8_t* out
     }
     if (i < count) VerticalPassPlain(r0 + i, r1 + i, w1, out + i, count - i);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+__attribute__((target("avx2"))) __m256i Blend16Avx2(const int16_t* a, const int16_t* b, __m256i w, __m256i round) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(va, vb), w);
+    __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(va, vb), w);
+    lo = _mm256_srai_epi32(_mm256_add_epi32(lo, round), kVerticalShift);
+    hi = _mm256_srai_epi32(_mm256_add_epi32(hi, round), kVerticalShift);
+    return _mm256_packs_epi32(lo, hi);  // in-lane unpack then pack: order kept
+}
+
+__attribute__((target("avx2"))) void VerticalPassAvx2(const int16_t* r0, const int16_t* r1, int w1, uint8_t* out,
+                                                      int count) {
+    const __m256i w = _mm256_set1_epi32(static_cast<int32_t>(
+        static_cast<uint32_t>((1 << kVerticalBits) - w1) | (static_cast<uint32_t>(w1) << 16)));
+    const __m256i round = _mm256_set1_epi32(kVerticalRound);
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        // packus works per 128-bit lane: lanes come out as a0 b0 a1 b1; put them back in order.
+        const __m256i bytes = _mm256_packus_epi16(Blend16Avx2(r0 + i, r1 + i, w, round),
+                                                  Blend16Avx2(r0 + i + 16, r1 + i + 16, w, round));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(bytes, 0xD8));
+    }
+    if (i < count) VerticalPassSse2(r0 + i, r1 + i, w1, out + i, count - i);
+}
+}  // namespace
+
+VerticalPass VerticalPassAvx2IfAvailable() { return __builtin_cpu_supports("avx2") ? VerticalPassAvx2 : nullptr; }
+#else
+VerticalPass VerticalPassAvx2IfAvailable() { return nullptr; }
+#endif
 
 #endif
 

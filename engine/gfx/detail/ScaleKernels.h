@@ -38,6 +38,10 @@ inline constexpr bool kHaveSse2 = true;
 void HorizontalPassSse2(const uint8_t* row, const ScaleAxis& columns, const int32_t* packedWeights, int width,
                         int16_t* out);
 void VerticalPassSse2(const int16_t* row0, const int16_t* row1, int weight1, uint8_t* out, int count);
+// The vertical pass sixteen intermediates per step, for processors with AVX2 (same bytes);
+// null when this processor or build has none.
+using VerticalPass = void (*)(const int16_t* row0, const int16_t* row1, int weight1, uint8_t* out, int count);
+VerticalPass VerticalPassAvx2IfAvailable();
 #else
 inline constexpr bool kHaveSse2 = false;
 #endif
