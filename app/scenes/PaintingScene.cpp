@@ -7,6 +7,7 @@
 
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/PaintingScenePalette.h"
+#include "app/scenes/PaintingSceneSequence.h"
 #include "app/scenes/SceneAssets.h"
 #include "app/scenes/ScenePlayAudio.h"
 #include "engine/audio/AudioClip.h"
@@ -154,6 +155,7 @@ void BuildPaintingScene(engine::Engine& e) {
     for (engine::Object* b : keys->colourButtons) b->SetParent(keysObject, false);
     keys->rainbowButton->SetParent(keysObject, false);
 
+    BuildPaintingSequence(e, *paint, *ui);
     canvasObject->SetActive(true);
 
     engine::Object* holder = e.CreateObject("PaintManager");

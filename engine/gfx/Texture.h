@@ -3,6 +3,7 @@
 // GPU backend knows to upload. Not a GPU object and not thread-safe; PNG work is in Png.h,
 // scaled copies in ScaledCopy.h.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -89,6 +90,9 @@ public:
     // Unique for the life of the process, so a backend's upload cache never mistakes a new
     // texture for an old one that lived at the same address. Moves carry it along.
     uint64_t Serial() const { return serial; }
+    // Textures alive in the process now (every one constructed and not yet destroyed), for
+    // checks that a flow leaves none behind.
+    static long LiveCount() { return Live::count.load(); }
 
     // Encoded images ---------------------------------------------------------------------
     // Decodes a PNG file and becomes that image (RGBA32, its size), then Apply()s. On bad
@@ -105,6 +109,13 @@ private:
     uint64_t updateCount = 0;
     uint64_t serial = NextSerial();
     static uint64_t NextSerial();
+    struct Live {
+        Live() { ++count; }
+        Live(const Live&) { ++count; }
+        Live& operator=(const Live&) { return *this; }
+        ~Live() { --count; }
+        static inline std::atomic<long> count{0};
+    } live;
 };
 
 }  // namespace engine

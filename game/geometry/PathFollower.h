@@ -1,18 +1,44 @@
-// PathFollower: the guide hand that traces the current body part's outline when the
-// child is idle. So far only the switch the painting canvas throws between body parts
-// (stopHandHolding, StartHandHolding, StopHandHolding); the hand's tracing cycle, voice
-// prompt and timing come with the guide-hand work.
+// PathFollower: the guide hand. While the child colours a body part, a hand picture (the
+// first child of this component's object) traces the part's outline (the canvas's `path`):
+// once silently, once with the spoken prompt, once more silently, then a pause and again.
+// A touch stops it and lifting the finger starts the cycle from its beginning. It only
+// moves while the painting camera rests on the body part and the character does not
+// animate; the body-part sequence holds it (stopHandHolding) around each transition.
 #pragma once
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "tween/Tween.h"
+
+namespace Quillby::Sketchory {
+class DaublyManager;
+}
 
 class PathFollower : public engine::ComponentOf<PathFollower> {
 public:
-    bool stopHandHolding = false;
-    bool IsHolding() const { return holding; }  // between StartHandHolding and StopHandHolding
+    Quillby::Sketchory::DaublyManager* daublyManager = nullptr;  // found when enabled
+    int currentShapeIndex = -1;       // the body part the guide was started for; below 0: never moves
+    engine::Object* handSprite = nullptr;
+    float pathLength = 0;
+    engine::AudioSource* handHoldingVO = nullptr;  // scene: the spoken prompt
+    engine::RoutineHandle handHolding;
+    bool stopHandHolding = true;      // while set, touches neither stop nor start the guide
+    tween::Tween handHoldingTween;
 
-    void StartHandHolding() { holding = !stopHandHolding; }
-    void StopHandHolding() { holding = false; }
+    void StartHandHolding();
+    void StopHandHolding();
+    void HandHoldingShowConditions();
+    void ShowHandAnimation();
+    void CallMoveToAnim();
+    bool IsHolding() const { return handHolding.IsRunning(); }
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
 
 private:
-    bool holding = false;
+    engine::Routine HandHolding();
+    void ShowHand(bool shown);
 };

@@ -16,11 +16,11 @@
 //   Save       SaveGame, LoadGame, LoadImageAsCanvas, TakeScreenShot (save and evaluate)
 //   Outline    CalculatePathOfShape: the closed outline path of the current body part
 //   Shapes     the fade-in of a new canvas and the scene-opening effects
+//   Sequence   the body parts one after another: the automatic advance, back and next,
+//              the transitions with the body part's animation, the finale and home
 //
 // Scene-assigned fields are set by the scene on an inactive object before it is
-// activated: creation (Awake) reads them. The sequence of body parts (NextImage, the back
-// and next buttons, the transitions to the animation scene) is not built yet: NextImage is
-// a named placeholder that only logs.
+// activated: creation (Awake) reads them.
 // Leans on the engine (objects, cameras, ray casts, textures, routines), the tweening
 // layer, the rig component changeSpineTextures and the chosen-character holder.
 #pragma once
@@ -70,6 +70,8 @@ public:
     using Bytes = std::vector<uint8_t>;
 
     static inline DaublyManager* daublyManager = nullptr;  // the scene's canvas, from creation on
+    static inline bool isDrawingCompleted = false;  // the last body part of a character was done
+    static inline bool crossPromoTime = false;      // the child left the painting through home
 
     // ---- Fields, in declaration order ----------------------------------------------------
     engine::Camera* CurrentCam = nullptr;   // scene: shows the character and the canvas
@@ -284,9 +286,24 @@ public:
     // ---- Outline -------------------------------------------------------------------------
     void CalculatePathOfShape();
 
-    // ---- Shapes --------------------------------------------------------------------------
-    void NextImage();                            // placeholder: the shape sequence is not built yet
+    // ---- Sequence ------------------------------------------------------------------------
+    void NextImage();                            // automatic advance (the frame loop)
+    void NextImageBtn();                         // the next button: forward while revisiting
+    void BackImage();                            // the back button
+    void LoadMainScene();                        // the home button
     void HandleComplete(skeleton::TrackEntry& entry);
+    void WhenAnimationIsCompleted();
+    engine::Routine fadeSpriteAndSetTargetToNext();
+    engine::Routine fadeSpriteAndSetTargetToBack();
+    engine::Routine ShowLoadingPanel();
+    void EventForStepCompleted(int stepNum);
+    void EventforCompletedCharacter(const std::string& charName, const std::string& categroyName);
+    bool InTransition() const { return isGoingForward || isGoingBack || SetNextCanvas; }
+    // Set when the canvas about to be built belongs to a body part painted in this visit, so
+    // its saved pixels come back even when the child is no longer revisiting.
+    bool restoreSavedPixels = false;
+
+    // ---- Shapes --------------------------------------------------------------------------
     engine::Routine fadeInCurrentSprite();
     engine::Routine StartButtonEffect();
     engine::Routine StartButtonEffectB();
@@ -309,6 +326,15 @@ private:
     glm::vec2 CanvasRendererSize() const;
     void StartFadeTween(float alpha);
     void PopButton(engine::Object* button, float delay, std::function<void()> onDone = {});
+    void PrepareCanvas();                        // reference picture, save path, position, SetNextCanvas
+    void Finish();
+    void SwitchToAnimationScene();
+    void MoveCameraTo(glm::vec3 position, float size, std::function<void()> onArrival);
+    static void SetButtonAlpha(engine::Object* button, float alpha);
+    int NumberOfBodyParts() const;
+
+    int finishedPart = 0;                        // the body part the running forward transition left
+    bool finished = false;                       // the finale has begun
 
     engine::ListenerId eventListener = 0, completeListener = 0;
     bool canvasGroupSearched = false;

@@ -52,7 +52,9 @@ void DaublyManager::SaveGame() {
 }
 
 void DaublyManager::LoadGame() {
-    if (isBackButtonUsed && !SavePath.empty()) {
+    const bool restore = isBackButtonUsed || restoreSavedPixels;
+    restoreSavedPixels = false;
+    if (restore && !SavePath.empty()) {
         PathUtil::WaitForPendingWrite(SavePath);
         std::error_code ec;
         if (std::filesystem::exists(SavePath, ec)) {

@@ -1,8 +1,6 @@
-// DaublyManager, shapes: the parts of the body-part sequence the canvas needs to be seen
-// at all: the fade-in of a new canvas, the tool buttons' pop-in when the scene opens
-// (which also fades the first canvas in), and the two short waits. The rest of the
-// sequence (advancing, the back and next buttons, the body-part animations, the hand-over
-// to the animation scene) is not built yet: NextImage and HandleComplete only log.
+// DaublyManager, shapes: the fade-in of a new canvas, the tool buttons' pop-in when the
+// scene opens (which also fades the first canvas in and plays the start voices), and the
+// two short waits. The order of body parts itself is in DaublyManagerSequence.cpp.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/painting/DaublyManager.h"
@@ -11,10 +9,6 @@
 #include "tween/Tweening.h"
 
 namespace Quillby::Sketchory {
-
-void DaublyManager::NextImage() { engine::Log::Warning("NextImage: the body-part sequence is not built yet"); }
-
-void DaublyManager::HandleComplete(skeleton::TrackEntry&) {}
 
 engine::Routine DaublyManager::fadeInCurrentSprite() {
     engine::MeshRenderer* characterRenderer =

@@ -112,6 +112,12 @@ void DaublyManager::Update() {
 
 void DaublyManager::PaintOnMouseTouch() {
     const engine::Input& input = GetEngine().GetInput();
+    // Between two body parts the canvas is faded out or being rebuilt: a touch there would
+    // paint, unseen, on the part already left.
+    if (isGoingForward || isGoingBack) {
+        if (audio) audio->Stop();
+        return;
+    }
     if (input.PointerDown()) {
         nextPicRemainingTime = 0;
         if (useLockArea) {

@@ -2,6 +2,9 @@
 // re-mapped copies in a working skin, for the painting scene (Apply) and the animation
 // scene (AnimationSceneApply).
 //
+// Duplicates of a body part receive its picture in the animation scene only; while the
+// child paints they keep the character's art.
+//
 // A saved drawing that cannot be read or decoded, or whose picture is not the size of the
 // body part's uncoloured picture, is logged with its path and the body part shows its
 // uncoloured picture; the file is left as it is.
@@ -145,6 +148,16 @@ void changeSpineTextures::Place(const SlotBodyPart& part, skeleton::Skin& workin
     PlaceAs(part, part.slot, part.key, working, templ);
 }
 
+void changeSpineTextures::PlaceDuplicates(int i, skeleton::Skin& working, const skeleton::Skin& templ) {
+    if (!hasDuplicateAnim) return;
+    for (int j = 0; j < duplicateAnimCount && j < int(duplicateSlotBodyParts.size()); ++j) {
+        const auto& row = duplicateSlotBodyParts[size_t(j)].slotBodyParts;
+        if (size_t(i) >= row.size()) continue;
+        const SlotBodyPart& d = row[size_t(i)];
+        if (!d.key.empty() && !d.slot.empty()) PlaceAs(slotBodyParts[size_t(i)], d.slot, d.key, working, templ);
+    }
+}
+
 void changeSpineTextures::ShowSkin(const std::shared_ptr<skeleton::Skin>& skin, bool clearCache) {
     skeleton->SetSkin(skin);
     skeleton->SetSlotsToSetupPose();
@@ -249,13 +262,7 @@ void changeSpineTextures::AnimationSceneApply(int Limit) {
         }
         if (!part.sprite || part.key.empty() || part.slot.empty()) continue;
         Place(part, *working, *templ);
-        if (hasDuplicateAnim)
-            for (int j = 0; j < duplicateAnimCount && j < int(duplicateSlotBodyParts.size()); ++j) {
-                const auto& row = duplicateSlotBodyParts[size_t(j)].slotBodyParts;
-                if (size_t(i) >= row.size()) continue;
-                const SlotBodyPart& d = row[size_t(i)];
-                if (!d.key.empty() && !d.slot.empty()) PlaceAs(part, d.slot, d.key, *working, *templ);
-            }
+        PlaceDuplicates(i, *working, *templ);
         ShowSkin(working, true);
     }
     // A character with no body part to place still shows the fresh working skin.

@@ -139,6 +139,7 @@ private:
     void Place(const SlotBodyPart& part, skeleton::Skin& working, const skeleton::Skin& templ);
     void PlaceAs(const SlotBodyPart& picture, const std::string& slot, const std::string& key, skeleton::Skin& working,
                  const skeleton::Skin& templ);
+    void PlaceDuplicates(int i, skeleton::Skin& working, const skeleton::Skin& templ);  // body part i's picture
     void ShowSkin(const std::shared_ptr<skeleton::Skin>& skin, bool clearCache);
     void ShowWorkingSkin() { ShowSkin(customSkin, true); }
     void BlankNumber(SlotBodyPart& number);

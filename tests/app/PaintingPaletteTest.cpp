@@ -156,16 +156,6 @@ TEST(PaintingPaletteTest, EveryToolAndAChoiceOfEachListPaintsByFingerAlone) {
     at["stripes"] = s.Wait(0.5f);
     s.Stroke({{300, 360}, {400, 370}, {500, 360}});
     at["roller painted"] = s.Wait(0.2f);
-    s.Press("Bucket");
-    at["bucket"] = s.Wait(1);
-    s.Press("Green");
-    at["green"] = s.Wait(0.5f);
-    s.Tap(tap);
-    at["bucket painted"] = s.Wait(2);
-    s.Press("RainbowBucket");
-    at["rainbow bucket"] = s.Wait(0.5f);
-    s.Tap(tap2);
-    at["rainbow bucket painted"] = s.Wait(2);
     s.Press("Sticker");
     at["sticker"] = s.Wait(1);
     s.Press("Heart");
@@ -176,6 +166,18 @@ TEST(PaintingPaletteTest, EveryToolAndAChoiceOfEachListPaintsByFingerAlone) {
     at["eraser"] = s.Wait(1);
     s.Stroke({{320, 380}, {420, 380}, {520, 380}});
     at["eraser painted"] = s.Wait(0.2f);
+    // The buckets last and close together: a fill that leaves little white makes the
+    // painting move on to the next body part after 1.5 s without a touch.
+    s.Press("Bucket");
+    at["bucket"] = s.Wait(1);
+    s.Press("Green");
+    at["green"] = s.Wait(0.5f);
+    s.Tap(tap);
+    at["bucket painted"] = s.Wait(0.6f);
+    s.Press("RainbowBucket");
+    at["rainbow bucket"] = s.Wait(0.5f);
+    s.Tap(tap2);
+    at["rainbow bucket painted"] = s.Wait(0.6f);
     s.Press("Pencil");
     s.Wait(1);
     s.Press("Multi");

@@ -186,7 +186,7 @@ TEST(TouchTest, AutomaticAdvanceAndTheNextButtonHint) {
     p.LoadNextImage = true;
     w.Frames(92);
     EXPECT_FALSE(p.LoadNextImage) << "1.5 s without a touch: the next body part";
-    EXPECT_TRUE(log.Contains("NextImage"));
+    EXPECT_EQ(p.ShapeIndex, 1) << "the advance moved on to the second body part";
 
     p.isBackButtonUsed = true;  // revisiting: the hint instead, every 4 s without a touch
     p.LoadNextImage = true;

@@ -289,3 +289,36 @@ TEST_F(RigTest, NumeralBlankingAndExtrasTouchOnlyTheirSlots) {
     EXPECT_EQ(ShownAt("leg", 2, 2), original->GetPixel32(2, 2));
     EXPECT_EQ(rig->extraSlotBodyParts[0].sprite->texture->name, "leg");
 }
+
+TEST_F(RigTest, ColouringCharactersOneAfterAnotherLeavesNoTexturesBehind) {
+    for (const auto& image : holder->images) WritePainting(dir / "bug", image->name, {200, 40, 40, 255}, image->Width(), image->Height());
+    const auto colourOne = [&] {
+        auto loaded = skeleton::LoadCharacter(fs::path(SKETCHORY_TEST_SOURCE_DIR) / "skeleton/fixtures/bug");
+        ASSERT_TRUE(loaded.Ok());
+        if (auto* old = holder->CurrentCharacter.Get()) e->Destroy(&old->GetObject());
+        engine::Object* o = e->CreateObject("bug");
+        o->SetParent(&holder->GetObject(), false);
+        o->AddComponent<skeleton::SkeletonAnimation>()->Initialize(loaded.value.skeletonData);
+        auto* c = o->AddComponent<changeSpineTextures>();
+        c->Configure(loaded.value.rig, *loaded.value.skeletonData, {});
+        c->CharacterLocalPath = "bug";
+        holder->CurrentCharacter.Reset(c);
+        holder->BuildImages();
+        c->startDaublyScene();
+        const int n = int(c->slotBodyParts.size());
+        for (int k = 0; k <= n; ++k) {
+            c->maxShapeIndex = k;
+            c->Apply(k, true);
+            c->GetAttachmentOfSlot(std::min(k, n - 1));
+        }
+        c->AnimationSceneApply(n);
+        e->RunFrames(2, 1.0 / 60.0);
+    };
+    colourOne();
+    const long afterOne = engine::Texture::LiveCount();
+    for (int i = 0; i < 9; ++i) colourOne();
+    EXPECT_LE(engine::Texture::LiveCount(), afterOne) << "ten characters keep no more textures alive than one";
+    size_t mirrors = 0;
+    for (engine::Object* o : e->FindAll("root", true)) mirrors += o->Parent() == nullptr;  // not the bone "root"
+    EXPECT_EQ(mirrors, 1u) << "each character's mirror goes with it";
+}
