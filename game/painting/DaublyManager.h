@@ -70,8 +70,6 @@ public:
     using Bytes = std::vector<uint8_t>;
 
     static inline DaublyManager* daublyManager = nullptr;  // the scene's canvas, from creation on
-    static inline bool isDrawingCompleted = false;  // the last body part of a character was done
-    static inline bool crossPromoTime = false;      // the child left the painting through home
 
     // ---- Fields, in declaration order ----------------------------------------------------
     engine::Camera* CurrentCam = nullptr;   // scene: shows the character and the canvas

@@ -15,12 +15,14 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/flow/Constants.h"
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
 #include "game/geometry/PathFollower.h"
 #include "game/painting/DaublyManager.h"
 #include "game/services/Advertising.h"
 #include "game/services/Analytics.h"
+#include "game/services/EventVocabulary.h"
 #include "game/skin/changeSpineTextures.h"
 #include "tween/Tweening.h"
 
@@ -225,7 +227,7 @@ void DaublyManager::Finish() {
         rig->targetCamSize = CurrentCam->orthographicSize;
         rig->currentCamPosition = CurrentCam->GetTransform().Position();
     }
-    isDrawingCompleted = true;
+    Constants::isDrawingCompleted = true;
     if (rig) EventforCompletedCharacter(rig->CharacterIndexInCategroy, rig->CategroyName);
 
     const auto children = [](engine::Object* holder, size_t n) {
@@ -259,13 +261,18 @@ void DaublyManager::SwitchToAnimationScene() {
 
 void DaublyManager::LoadMainScene() {
     StartRoutine(ShowLoadingPanel());
-    crossPromoTime = true;
-    Analytics::LogEvent("drawing_completed", {{"drawing_complete", std::string(isDrawingCompleted ? "True" : "False")}});
+    Constants::crossPromoTime = true;
+    Analytics::LogEvent(std::string(NameOf(EventName::drawing_completed)),
+                        {{std::string(NameOf(EventKeys::drawing_complete)), std::string(Constants::isDrawingCompleted ? "True" : "False")}});
 }
 
 engine::Routine DaublyManager::ShowLoadingPanel() {
+    if (ServiceManager* services = ServiceManager::instance()) services->OpenLoadingPanel();
     co_await engine::WaitSeconds{0.5f};
-    if (ServiceManager* services = ServiceManager::instance()) services->placement = Placement::drawing_exit;
+    if (ServiceManager* services = ServiceManager::instance()) {
+        services->placement = Placement::drawing_exit;
+        services->drawingData.charactersData.clear();
+    }
     Advertising::ShowInterstitial();
     co_await engine::WaitSeconds{0.7f};
     engine::SceneManager& scenes = GetEngine().Scenes();
@@ -280,12 +287,15 @@ engine::Routine DaublyManager::ShowLoadingPanel() {
 
 void DaublyManager::EventForStepCompleted(int stepNum) {
     const changeSpineTextures* rig = changeSpineTex.Get();
-    Analytics::LogEvent("Step_completed",
-                        {{"drawing_name", rig ? rig->CharacterIndexInCategroy : std::string()}, {"step_number", stepNum}});
+    Analytics::LogEvent(std::string(NameOf(EventName::Step_completed)),
+                        {{std::string(NameOf(EventKeys::drawing_name)), rig ? rig->CharacterIndexInCategroy : std::string()},
+                         {std::string(NameOf(EventKeys::step_number)), stepNum}});
 }
 
 void DaublyManager::EventforCompletedCharacter(const std::string& charName, const std::string& categroyName) {
-    Analytics::LogEvent("drawing_completed", {{"drawing_name", charName}, {"category_name", categroyName}});
+    Analytics::LogEvent(std::string(NameOf(EventName::drawing_completed)),
+                        {{std::string(NameOf(EventKeys::drawing_name)), charName},
+                         {std::string(NameOf(EventKeys::category_name)), categroyName}});
 }
 
 }  // namespace Quillby::Sketchory
