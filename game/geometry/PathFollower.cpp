@@ -93,7 +93,8 @@ void PathFollower::ShowHandAnimation() {
 void PathFollower::CallMoveToAnim() {
     if (!daublyManager || daublyManager->path.empty()) return;
     const std::vector<glm::vec3>& path = daublyManager->path;
-    pathLength = tween::PathLength(path, tween::PathType::CatmullRom);
+    // Measured along the straight segments the hand moves on, so speed and time agree.
+    pathLength = tween::PathLength(path, tween::PathType::Linear);
     engine::Log::Info("Length of Path &&&" + std::to_string(path.size()));
     ShowHand(true);
     GetTransform().SetPosition(path.front());

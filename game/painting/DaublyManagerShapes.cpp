@@ -43,7 +43,9 @@ engine::Routine DaublyManager::StartButtonEffect() {
     if (PlayAudio* voice = PlayAudio::OfMainCamera()) voice->PlayDaublyStartAudio();
     StartRoutine([](DaublyManager* self) -> engine::Routine {
         co_await engine::WaitSeconds{3.5f};
-        self->StartRoutine(self->fadeInCurrentSprite());
+        // The opening fade-in is the first part's; a child already past it is in a
+        // transition that fades its own canvas in.
+        if (self->ShapeIndex == 0 && !self->isGoingForward && !self->isGoingBack) self->StartRoutine(self->fadeInCurrentSprite());
         changeSpineTextures* rig = self->changeSpineTex.Get();
         if (rig && self->ShapeIndex >= 0 && self->ShapeIndex < int(rig->slotBodyParts.size()))
             if (auto clip = rig->slotBodyParts[size_t(self->ShapeIndex)].audio)
