@@ -32,9 +32,11 @@ constexpr glm::vec2 kToolTouch{196, 148};  // the whole row of the bar answers a
 // the bar at x 70, shown left of it at -120; 180 wide.
 constexpr float kPanelIn = 70, kPanelOut = -120, kPanelWidth = 180;
 // Shorter than the screen and lowered: the overlay's settings button sits above its top.
-constexpr float kPanelMargins = 190, kPanelDrop = 45;
-constexpr float kItemPitch = 124, kItemSize = 104, kItemRestX = -80, kItemChosenX = -110, kListPad = 24;
-constexpr glm::vec2 kItemTouch{176, 120};
+constexpr float kPanelMargins = 150, kPanelDrop = 65;  // the next entry peeks out at the bottom
+// Entries 134 apart, each answering over its whole row: at least 48 dp on a 6-inch
+// 2340 x 1080 phone (0.91 x 134 canvas units of 1080 / 1008 pixels at 430 pixels per inch).
+constexpr float kItemPitch = 134, kItemSize = 104, kItemRestX = -80, kItemChosenX = -110, kListPad = 10;
+constexpr glm::vec2 kItemTouch{176, kItemPitch};
 static_assert(kColumnInset + 0.91f * (kPanelWidth - kPanelOut) <= kPaletteBarWidth + kPaletteListReach,
               "an open list stays within the reach the header promises");
 constexpr engine::Color kBarColour{1.0f, 0.97f, 0.89f, 1};
