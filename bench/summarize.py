@@ -43,7 +43,10 @@ def load(path):
 def main(path):
     context, med, cv, labels, counters = load(path)
     print(f"run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs, "
-          f"load average {context.get('load_avg', '?')}, build {context.get('library_build_type', '?')}")
+          f"load average {context.get('load_avg', '?')}")
+    print("build: CMake Release (-O3), baseline x86-64 for our code; the progress count, the read passes, "
+          "the PNG row estimate and the bucket blend pick AVX2 or AVX-512BW at run time (read-pass labels "
+          "name the set each ran); glibc's memcpy and OpenCV dispatch on their own")
     print("\n| benchmark | median ms | cv | label |\n| --- | ---: | ---: | --- |")
     for name, t in med.items():
         print(f"| {name} | {t:.3f} | {100 * cv.get(name, 0):.0f}% | {labels.get(name, '')} |")
