@@ -4,25 +4,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("sketchory-fuzz-prefs-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        engine::Log::SetEnabled(false);
-        return d;
-    }();
+    static const std::filesystem::path dir = fuzz::ScratchFolder("prefs");
     const auto file = dir / "preferences.json";
     std::filesystem::remove(dir / "preferences.json.damaged");
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    fuzz::WriteInput(file, data, size);
     engine::Preferences prefs;
     prefs.Open(file);
     prefs.SetInt("fuzz-marker", 7);

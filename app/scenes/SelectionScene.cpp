@@ -1,6 +1,8 @@
 // The selection screen's pages and tiles.
 #include "app/scenes/SelectionScene.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/CharacterTemplate.h"
@@ -33,9 +35,11 @@ constexpr int kColumns = 4;
 constexpr float kCell = 350.0f;      // tile pitch, canvas units
 constexpr float kBadgeArea = 210.0f;  // top of a page, above its tiles
 
-std::shared_ptr<engine::Sprite> SpriteOf(const std::string& relative) {
-    auto t = LoadPicture(relative);
-    return t ? engine::Sprite::FromTexture(t) : nullptr;
+// Pictures loaded for the scene being built, each once (a thumbnail serves its tile and
+// the chooser); forgotten when the build ends, so they go with their scene.
+std::map<std::string, std::shared_ptr<engine::Sprite>>& BuildPictures() {
+    static std::map<std::string, std::shared_ptr<engine::Sprite>> pictures;
+    return pictures;
 }
 
 engine::RectTransform* Stretched(engine::Engine& e, const std::string& name, engine::Object* parent, float inset = 0) {
@@ -163,6 +167,7 @@ engine::Button* ArrowButton(engine::Engine& e, engine::Object* ui, const char* n
 }
 
 void BuildSelectionScene(engine::Engine& e) {
+    BuildPictures().clear();
     MakeHolder(e);
     engine::Object* camObject = e.CreateObject("Main Camera");
     camObject->tag = "MainCamera";
@@ -226,8 +231,16 @@ void BuildSelectionScene(engine::Engine& e) {
     flow->AddComponent<ReferenceManager>()->DrawOrAnimateCanvas.Reset(BuildChooser(e, pages));
     flow->AddComponent<Quillby::Sketchory::ChangeTexturesSlowly>();
     flow->SetActive(true);
+    BuildPictures().clear();
 }
 }  // namespace
+
+std::shared_ptr<engine::Sprite> SpriteOf(const std::string& relative) {
+    auto [it, fresh] = BuildPictures().try_emplace(relative);
+    if (fresh)
+        if (auto t = LoadPicture(relative)) it->second = engine::Sprite::FromTexture(t);
+    return it->second;
+}
 
 std::vector<PageData> ReadPages() {
     std::vector<PageData> pages;

@@ -20,13 +20,15 @@ std::set<fs::path>& Opened() {
     return opened;
 }
 
-bool PictureIsBehind(const fs::path& picture, const fs::path& record) {
+// True when the picture may be behind its record: missing, or not written after it. A
+// picture of the same time (a file system with coarse times) is compared byte for byte.
+bool PictureMayBeBehind(const fs::path& picture, const fs::path& record) {
     std::error_code ec;
     if (!fs::exists(picture, ec)) return true;
     const auto pictureTime = fs::last_write_time(picture, ec);
     if (ec) return true;
     const auto recordTime = fs::last_write_time(record, ec);
-    return !ec && pictureTime < recordTime;
+    return !ec && pictureTime <= recordTime;
 }
 }  // namespace
 
@@ -43,7 +45,7 @@ DrawingFolderRepair RepairDrawingFolder(const fs::path& folder) {
         if (record.extension() != ".dat" || !it->is_regular_file(ec)) continue;
         fs::path picture = record;
         picture.replace_extension(".png");
-        if (!PictureIsBehind(picture, record)) continue;
+        if (!PictureMayBeBehind(picture, record)) continue;
         std::string error;
         auto file = ReadSaveDataFile(record, &error);
         if (!file) {
@@ -52,6 +54,7 @@ DrawingFolderRepair RepairDrawingFolder(const fs::path& folder) {
         }
         const auto& png = file->data.mtexture;
         if (!png || png->empty()) continue;
+        if (auto current = engine::Files::ReadAll(picture); current && *current == *png) continue;
         if (engine::Files::WriteAtomic(picture, *png, &error)) {
             ++repair.picturesRewritten;
             engine::Log::Info("picture \"" + picture.string() + "\" rewritten from its record");

@@ -12,11 +12,12 @@ namespace Quillby::Sketchory {
 
 struct DrawingFolderRepair {
     size_t temporariesRemoved = 0;  // stale "<file>.tmp-<pid>-<n>" left by interrupted writes
-    size_t picturesRewritten = 0;   // ".png" files missing or older than their record
+    size_t picturesRewritten = 0;   // ".png" files missing or behind their record
 };
 
 // Removes stale temporary files and rewrites from its record every picture that is
-// missing or older than the record. A picture without a record is left alone (readers do
+// missing or older than the record (or as old, on a file system with coarse times, and
+// different from the record's snapshot). A picture without a record is left alone (readers do
 // not take it for a drawing, see IsDrawingPicture); a record that cannot be read is logged
 // and its picture left as it is. Must not run while writes into `folder` are pending.
 DrawingFolderRepair RepairDrawingFolder(const std::filesystem::path& folder);

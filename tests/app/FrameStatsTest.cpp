@@ -15,7 +15,6 @@
 namespace fs = std::filesystem;
 
 TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
-    // Inside this build folder: a fixed name under /tmp is shared with every other checkout.
     const fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "frame-stats";
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -17,7 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kSettleFrames = 360;                      // "wait 6s": the camera settles
+constexpr int kSettleFrames = 360 + 1 + 30;  // the camera settles; the privacy notice is accepted
 constexpr int kRoundFrames = 2 + 1 + 5 + 1 + 2 + 1 + 1 + 1 + 20;  // one stroke and one fill, below
 
 long ResidentKb() {
@@ -38,7 +38,7 @@ uintmax_t FolderBytes(const fs::path& dir) {
 // One character's block: settle, then `rounds` rounds of a pencil stroke and a bucket tap,
 // moving over the middle left of the screen where the body part lies.
 void WriteBlock(std::ostream& out, int rounds, int salt) {
-    out << "wait " << kSettleFrames << "\n";
+    out << "wait 360\npress PrivacyAccept\nwait 30\n";  // pressing a notice not shown is skipped
     for (int r = 0; r < rounds; ++r) {
         const int k = r + salt;
         const int y = 200 + (k * 37) % 320;

@@ -125,3 +125,37 @@ TEST(SequenceTest, GuideHandStopsOnTouchRestartsOnReleaseAndTracesOnlyAtRest) {
     EXPECT_FALSE(hand->ActiveSelf());
     EXPECT_TRUE(guide->IsHolding());
 }
+
+TEST(SequenceTest, APartIsDoneWhenLessThan40PercentOfItsBlackOrWhiteIsLeft) {
+    struct Case {
+        const char* what;
+        int ring;             // outline width of the body-part image; 0: no black pixels
+        float whitePainted;   // share of the white pixels painted over
+        float blackPainted;   // share of the outline pixels painted over
+        bool done;
+    } cases[] = {
+        {"61 % of the white painted", 3, 0.61f, 0, true},
+        {"59 % of the white painted", 3, 0.59f, 0, false},
+        {"61 % of the outline painted", 3, 0, 0.61f, true},
+        {"no black pixels: the black share never counts", 0, 0.3f, 0, false},
+    };
+    for (const Case& c : cases) {
+        PaintingWorld w(std::string("sequence-share-") + std::to_string(&c - cases),
+                        {.images = {BodyPartImage("body", 200, 150, c.ring), BodyPartImage("head", 120, 100)}});
+        ASSERT_TRUE(w.Settle()) << c.what;
+        DaublyManager& p = *w.paint;
+        ASSERT_EQ(p.totalBlackPixels == 0, c.ring == 0) << c.what;
+        const int whiteGoal = int(c.whitePainted * float(p.totalWhitePixels));
+        const int blackGoal = int(c.blackPainted * float(p.totalBlackPixels));
+        int white = 0, black = 0;
+        for (size_t i = 0; i + 3 < p.pixels.size(); i += 4) {
+            uint8_t* px = p.pixels.data() + i;
+            const bool isWhite = px[0] == 255 && px[1] == 255 && px[2] == 255 && px[3] == 255;
+            const bool isBlack = px[0] == 76 && px[1] == 76 && px[2] == 76 && px[3] != 0;
+            if ((isWhite && white++ < whiteGoal) || (isBlack && black++ < blackGoal)) px[0] = 200, px[1] = 30, px[2] = 30;
+        }
+        p.LoadNextImage = false;
+        p.StartRoutine(p.TakeScreenShot());
+        EXPECT_EQ(p.LoadNextImage, c.done) << c.what;
+    }
+}
