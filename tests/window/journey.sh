@@ -62,10 +62,13 @@ canvas="$((W - $(s1000 420)))x$((H - $(s1000 130)))+0+$(s1000 130)"
 # Taps on white until none is left that was not tapped already: each fill turns its area
 # orange, so the next picture offers what is still white.
 # The body part's drawing fades in once the camera has settled on it.
+# (The guide hand keeps moving over it, so the picture is never still.)
 deadline=$(($(date +%s) + 60))
-until wait_still painting 30 "$canvas" && [ -n "$(white_points painting 16 "$canvas")" ]; do
+until shot painting && [ -n "$(white_points painting 16 "$canvas")" ]; do
   [ "$(date +%s)" -lt "$deadline" ] || fail "no white body part on the painting screen within 60 s"
+  sleep 0.5
 done
+sleep 1
 taps=0 first=""
 declare -A tried=()
 deadline=$(($(date +%s) + 120))
@@ -95,13 +98,18 @@ while [ "$(current_scene)" = "Daubly Scene" ]; do
   tried[$next]=1
 done
 [ -n "$first" ] || fail "no white body part on the painting screen"
-wait_still painted 30 "$canvas"
-read -r r g b <<<"$(pixels painted $first)"
-[ "$r" -ge 200 ] && [ $((r - b)) -ge 80 ] && [ "$g" -lt "$r" ] && [ "$g" -gt "$b" ] ||
-  fail "the bucket left ($r $g $b) at $first instead of orange"
+shot painted
 orange=$(count_colour painted "$canvas" "rgb(255,160,40)" 20%)
 [ "$orange" -gt 20000 ] || fail "little orange on the canvas after $taps bucket taps ($orange pixels)"
-note "painting: $taps bucket taps left the body part orange ($orange pixels)"
+note "painting: $taps bucket taps left the first body part orange ($orange pixels)"
+# The next body part follows: new white comes into view where the camera moves on.
+before=$(white_points painted 16 "$canvas" | md5sum)
+deadline=$(($(date +%s) + 30))
+until shot moved && [ -n "$(white_points moved 16 "$canvas")" ] && [ "$(white_points moved 16 "$canvas" | md5sum)" != "$before" ]; do
+  [ "$(date +%s)" -lt "$deadline" ] || fail "no next body part within 30 s of the first one being coloured"
+  sleep 0.5
+done
+note "the next body part followed"
 
 # --- The settings, through the parental gate --------------------------------------------------
 # The overlay's settings button: 96 units, its top-right corner 350 units from the right
