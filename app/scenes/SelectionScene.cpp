@@ -8,6 +8,7 @@
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/SceneAssets.h"
 #include "app/scenes/ScenePlayAudio.h"
+#include "app/scenes/SelectionTopBar.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -218,6 +219,7 @@ void BuildSelectionScene(engine::Engine& e) {
     engine::Ref<engine::PageView> pagerRef(pager);
     previous->onClick.Join([pagerRef] { if (pagerRef) pagerRef->PreviousPage(); });
     next->onClick.Join([pagerRef] { if (pagerRef) pagerRef->NextPage(); });
+    AddSelectionTopBar(e, ui, pager, &pagesContent->GetObject(), previous, next);
     controller->previousButton.Reset(&previous->GetObject());
     controller->nextButton.Reset(&next->GetObject());
     // The page the child last looked at (the painted character's page after painting);
