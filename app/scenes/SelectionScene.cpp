@@ -183,6 +183,8 @@ void BuildSelectionScene(engine::Engine& e) {
     engine::RectTransform* safe = Stretched(e, "SafeArea", ui);
     safe->GetObject().AddComponent<PinToSafeArea>();
     engine::RectTransform* viewport = Stretched(e, "CategoryPages", &safe->GetObject());
+    // An invisible face over the whole pager: a swipe works wherever it starts, not only on a tile.
+    viewport->GetObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     engine::RectTransform* pagesContent = engine::CreateUiObject(e, "CategoryPagesContent", &viewport->GetObject());
     pagesContent->SetAnchors({0, 0}, {0, 1});
     pagesContent->SetPivot({0, 0.5f});

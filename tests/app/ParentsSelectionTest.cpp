@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "ParentsDriver.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/Game.h"
 #include "engine/core/Engine.h"
@@ -17,20 +18,11 @@
 
 namespace fs = std::filesystem;
 
+using parentsdriver::Shows;
+using parentsdriver::Tap;
+
 namespace {
-void Tap(engine::Engine& e, const std::string& name) {
-    auto at = engine::LocateInterfaceElement(e, name);
-    ASSERT_TRUE(at) << name << " is on screen";
-    e.GetInput().PointerPressed(*at);
-    e.GetInput().PointerReleased(*at);
-}
-
-bool Shows(engine::Engine& e, const std::string& name) {
-    engine::Object* o = e.Find(name);
-    return o && o->ActiveInHierarchy();
-}
-
-int Right() { return Quillby::Sketchory::ParentalControl::Current()->CorrectAns; }
+int Right() { return parentsdriver::RightDigit(); }
 }  // namespace
 
 TEST(ParentsSelectionTest, SettingsAndTheVideoLinkWaitForTheGate) {
@@ -42,11 +34,7 @@ TEST(ParentsSelectionTest, SettingsAndTheVideoLinkWaitForTheGate) {
 
     std::vector<std::string> opened;
     std::map<std::string, bool> seen;
-    struct Step {
-        int frame;
-        std::function<void(engine::Engine&)> act;
-    };
-    const std::vector<Step> steps = {
+    const std::vector<parentsdriver::Step> steps = {
         {500, [&](engine::Engine& e) { Tap(e, "VideoChannelButton"); }},
         {530, [&](engine::Engine& e) {
              seen["gate for the video"] = Shows(e, "ParentalPanel");
@@ -66,24 +54,12 @@ TEST(ParentsSelectionTest, SettingsAndTheVideoLinkWaitForTheGate) {
         {720, [&](engine::Engine& e) { Tap(e, "NextPageButton"); }},
     };
     app::Options o;
-    o.headless = true;
     o.frames = 820;
     o.seed = 11;
     o.dataDir = (dir / "data").string();
     o.scriptFile = (dir / "script.txt").string();
     o.screenshotDir = dir.string();
-    o.openUrl = [&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    };
-    size_t next = 0;
-    o.afterFrame = [&](engine::Engine& e, int frame) {
-        while (next < steps.size() && steps[next].frame == frame) steps[next++].act(e);
-    };
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(app::RunGame(o), 0);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(next, steps.size());
+    ASSERT_TRUE(parentsdriver::RunAsParent(o, steps, opened));
 
     EXPECT_TRUE(seen["gate for the video"]);
     EXPECT_TRUE(seen["nothing opened yet"]);
