@@ -1,4 +1,4 @@
-#include "game/skin/LineArt.h"
+#include "game/painting/LineArt.h"
 
 #include <vector>
 

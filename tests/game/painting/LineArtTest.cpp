@@ -1,8 +1,9 @@
-// The body part's lines put back over a painting: only the two line greys of the
+// The body part's lines over a painting and over the canvas: only the two line greys of the
 // uncoloured picture, made opaque, and nothing when the sizes differ.
 #include <gtest/gtest.h>
 
-#include "game/skin/LineArt.h"
+#include "game/painting/CanvasLineArt.h"
+#include "game/painting/LineArt.h"
 
 using engine::Color32;
 using Quillby::Sketchory::StampLineArt;
@@ -42,4 +43,18 @@ TEST(LineArt, OnlyTheTwoLineGreysComeBackOverThePaint) {
     const auto before = other->GetPixels32();
     EXPECT_FALSE(StampLineArt(*other, *uncoloured));
     EXPECT_EQ(other->GetPixels32().size(), before.size());
+}
+
+TEST(LineArt, CanvasOverlayHoldsOnlyTheLinesOfTheClearingImage) {
+    // Rows bottom-up, as the canvas buffers: a dark line, white interior, a translucent light line, outside.
+    const unsigned char clear[] = {76, 76, 76, 255, 255, 255, 255, 255, 179, 179, 179, 90, 0, 0, 0, 0};
+    auto lines = Quillby::Sketchory::CanvasLineArt::LinesOf(clear, 2, 2);
+    ASSERT_EQ(lines->Width(), 2);
+    ASSERT_EQ(lines->Height(), 2);
+    EXPECT_EQ(lines->GetPixel32(0, 0).a, 255);
+    EXPECT_EQ(lines->GetPixel32(0, 0).r, 76);
+    EXPECT_EQ(lines->GetPixel32(1, 0).a, 0) << "the interior stays clear, so the paint shows";
+    EXPECT_EQ(lines->GetPixel32(0, 1).a, 255);
+    EXPECT_EQ(lines->GetPixel32(0, 1).r, 179);
+    EXPECT_EQ(lines->GetPixel32(1, 1).a, 0);
 }
