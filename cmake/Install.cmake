@@ -36,6 +36,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Colouring-and-animation game for young ch
 set(CPACK_PACKAGE_DESCRIPTION
     "Pick a character, colour it body part by body part, then watch it come alive carrying your own pixels.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)  # the package carries the game, not its debugging symbols
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sketchory maintainers <sketchory@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

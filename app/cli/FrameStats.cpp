@@ -41,6 +41,7 @@ std::unique_ptr<FrameStats> FrameStats::Open(const std::string& file, std::strin
     std::fputs("# sketchory frame statistics: milliseconds of work per frame\n"
                "frame\tsince_launch_ms\tclock_s\tupdate_ms\trender_ms\tpresent_ms\twork_ms\tpointer\tscene\n",
                out);
+    std::setvbuf(out, nullptr, _IOLBF, 1 << 16);  // whole rows, so a reader following the file sees each frame
     return std::unique_ptr<FrameStats>(new FrameStats(out, file));
 }
 

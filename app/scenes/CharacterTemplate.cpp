@@ -2,6 +2,7 @@
 #include "app/scenes/CharacterTemplate.h"
 
 #include <filesystem>
+#include <map>
 
 #include "app/scenes/SceneAssets.h"
 #include "engine/core/Files.h"
@@ -35,6 +36,29 @@ engine::Object* MakeCharacterTemplate(engine::Engine& engine, const std::string&
     return o;
 }
 
+namespace {
+constexpr const char* kHolderClips[] = {"Music/Selection", "Music/Painting", "Music/Animation1", "Music/Animation2"};
+std::map<std::string, ClipPtr>& LoadedHolderClips() {
+    static std::map<std::string, ClipPtr> clips;
+    return clips;
+}
+}  // namespace
+
+ClipPtr HolderClip(const std::string& name) {
+    auto [it, fresh] = LoadedHolderClips().try_emplace(name);
+    if (fresh) it->second = Sound(name);
+    return it->second;
+}
+
+bool PreloadHolderClip() {
+    for (const char* name : kHolderClips)
+        if (!LoadedHolderClips().count(name)) {
+            HolderClip(name);
+            return true;
+        }
+    return false;
+}
+
 Quillby::Sketchory::SelectedCharacter* MakeHolder(engine::Engine& e) {
     using Quillby::Sketchory::SelectedCharacter;
     Quillby::Sketchory::ServiceManager* services = Quillby::Sketchory::ServiceManager::instance();
@@ -51,10 +75,10 @@ Quillby::Sketchory::SelectedCharacter* MakeHolder(engine::Engine& e) {
     sounds->AddComponent<engine::AudioSource>();
     auto* holder = o->AddComponent<SelectedCharacter>();
     holder->BgAudioSource = o->AddComponent<engine::AudioSource>();
-    holder->SelectionAudio = Sound("Music/Selection");
-    holder->PaintingAudio = Sound("Music/Painting");
+    holder->SelectionAudio = HolderClip("Music/Selection");
+    holder->PaintingAudio = HolderClip("Music/Painting");
     for (const char* clip : {"Music/Animation1", "Music/Animation2"})
-        if (auto c = Sound(clip)) holder->AnimationAudio.push_back(c);
+        if (auto c = HolderClip(clip)) holder->AnimationAudio.push_back(c);
     o->SetActive(true);
     return holder;
 }

@@ -11,6 +11,9 @@
 namespace Quillby::Core {
 class Settings;
 }
+namespace daubly {
+class ChangeLanguage;
+}
 
 namespace app {
 
@@ -26,6 +29,7 @@ void LoadOverlay(engine::Engine& engine);
 struct OverlayParts {
     engine::Object* canvas = nullptr;  // the overlay's root canvas
     Quillby::Core::Settings* settings = nullptr;
+    daubly::ChangeLanguage* changeLanguage = nullptr;  // the language row, which re-fits localised pictures
 };
 
 // The builders, in the order the overlay calls them (later ones draw on top).

@@ -106,8 +106,9 @@ void BuildGeneralPage(engine::Engine& e, OverlayParts& parts, engine::Object* pa
     if (!Quillby::Sketchory::OutsideServices::DeviceSettingsPage().Available()) device->GetObject().SetActive(false);
 }
 
-void BuildLanguagePage(engine::Engine& e, OverlayParts&, engine::Object* page) {
+void BuildLanguagePage(engine::Engine& e, OverlayParts& parts, engine::Object* page) {
     auto* change = page->AddComponent<daubly::ChangeLanguage>();
+    parts.changeLanguage = change;
     auto* select = page->AddComponent<Quillby::Core::LanguageSelect>();  // after ChangeLanguage: its ticks win
     auto tick = LoadPicture("UI/tick");
     const auto& names = Quillby::Core::Localization::Languages();
@@ -189,6 +190,16 @@ void BuildAboutPage(engine::Engine& e, OverlayParts& parts, engine::Object* page
                    &Settings::ClickOnFacebookIcon);
     SettingsButton(e, parts, page, "InstagramButton", {0, 1}, {720, -370}, small, "settings.instagram",
                    &Settings::ClickOnInstagramIcon);
+
+    // The banner in the current language; the language row re-fits it to its picture's size.
+    engine::RectTransform* banner = Box(e, "TitleBanner", page, {1, 0}, {-20, 90}, {640, 120});
+    auto* bannerImage = banner->GetObject().AddComponent<engine::Image>();
+    bannerImage->raycastTarget = false;
+    auto* localized = banner->GetObject().AddComponent<Quillby::Core::LocalizedImage>();
+    localized->picture = "Title";
+    localized->Refresh();
+    if (bannerImage->sprite) bannerImage->SetNativeSize();
+    if (parts.changeLanguage) parts.changeLanguage->LocalImages.push_back(bannerImage);
 
     engine::RectTransform* version = Box(e, "Version", page, {0, 0}, {60, 20}, {960, 50});
     parts.settings->versionText = Label(e, &version->GetObject(), "VersionText", "", 28, {0.45f, 0.47f, 0.55f, 1},

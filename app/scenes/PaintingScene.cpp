@@ -25,6 +25,7 @@
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
 #include "game/painting/BrushStamps.h"
+#include "game/painting/CanvasLineArt.h"
 #include "game/painting/PaintManager.h"
 #include "game/skin/changeSpineTextures.h"
 #include "game/ui/PlayAudio.h"
@@ -156,6 +157,13 @@ void BuildPaintingScene(engine::Engine& e) {
     keys->rainbowButton->SetParent(keysObject, false);
 
     BuildPaintingSequence(e, *paint, *ui);
+    // The part's lines over the paint: the bucket and brushes cover them on the canvas itself.
+    engine::Object* lines = e.CreateObject("CanvasLines");
+    lines->SetParent(canvasObject, false);
+    lines->layer = kCanvasLayer;
+    lines->GetTransform().SetLocalPosition({0, 0, -0.05f});
+    lines->AddComponent<Quillby::Sketchory::CanvasLineArt>()->canvas = paint;
+
     canvasObject->SetActive(true);
 
     engine::Object* holder = e.CreateObject("PaintManager");

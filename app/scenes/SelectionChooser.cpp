@@ -72,7 +72,7 @@ engine::Object* BuildChooser(engine::Engine& e, const std::vector<PageData>& pag
     preview->image->raycastTarget = false;
     for (const PageData& page : pages)
         for (const TileData& tile : page.tiles)
-            if (auto t = LoadPicture(tile.thumbnail)) preview->pictures[tile.DrawingPath] = engine::Sprite::FromTexture(t);
+            if (auto sprite = SpriteOf(tile.thumbnail)) preview->pictures[tile.DrawingPath] = sprite;
 
     engine::Button* paint = ChooserButton(e, &panel->GetObject(), "PaintAgainButton", "UI/Buttons/Paint", {-350, -20}, 220);
     engine::Button* watch = ChooserButton(e, &panel->GetObject(), "WatchButton", "UI/Buttons/Watch", {350, -20}, 220);

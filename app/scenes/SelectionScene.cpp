@@ -1,11 +1,14 @@
 // The selection screen's pages and tiles.
 #include "app/scenes/SelectionScene.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/SceneAssets.h"
 #include "app/scenes/ScenePlayAudio.h"
+#include "app/scenes/SelectionTopBar.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -32,9 +35,11 @@ constexpr int kColumns = 4;
 constexpr float kCell = 350.0f;      // tile pitch, canvas units
 constexpr float kBadgeArea = 210.0f;  // top of a page, above its tiles
 
-std::shared_ptr<engine::Sprite> SpriteOf(const std::string& relative) {
-    auto t = LoadPicture(relative);
-    return t ? engine::Sprite::FromTexture(t) : nullptr;
+// Pictures loaded for the scene being built, each once (a thumbnail serves its tile and
+// the chooser); forgotten when the build ends, so they go with their scene.
+std::map<std::string, std::shared_ptr<engine::Sprite>>& BuildPictures() {
+    static std::map<std::string, std::shared_ptr<engine::Sprite>> pictures;
+    return pictures;
 }
 
 engine::RectTransform* Stretched(engine::Engine& e, const std::string& name, engine::Object* parent, float inset = 0) {
@@ -162,6 +167,7 @@ engine::Button* ArrowButton(engine::Engine& e, engine::Object* ui, const char* n
 }
 
 void BuildSelectionScene(engine::Engine& e) {
+    BuildPictures().clear();
     MakeHolder(e);
     engine::Object* camObject = e.CreateObject("Main Camera");
     camObject->tag = "MainCamera";
@@ -177,6 +183,8 @@ void BuildSelectionScene(engine::Engine& e) {
     engine::RectTransform* safe = Stretched(e, "SafeArea", ui);
     safe->GetObject().AddComponent<PinToSafeArea>();
     engine::RectTransform* viewport = Stretched(e, "CategoryPages", &safe->GetObject());
+    // An invisible face over the whole pager: a swipe works wherever it starts, not only on a tile.
+    viewport->GetObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     engine::RectTransform* pagesContent = engine::CreateUiObject(e, "CategoryPagesContent", &viewport->GetObject());
     pagesContent->SetAnchors({0, 0}, {0, 1});
     pagesContent->SetPivot({0, 0.5f});
@@ -211,6 +219,7 @@ void BuildSelectionScene(engine::Engine& e) {
     engine::Ref<engine::PageView> pagerRef(pager);
     previous->onClick.Join([pagerRef] { if (pagerRef) pagerRef->PreviousPage(); });
     next->onClick.Join([pagerRef] { if (pagerRef) pagerRef->NextPage(); });
+    AddSelectionTopBar(e, ui, pager, &pagesContent->GetObject(), previous, next);
     controller->previousButton.Reset(&previous->GetObject());
     controller->nextButton.Reset(&next->GetObject());
     // The page the child last looked at (the painted character's page after painting);
@@ -224,8 +233,16 @@ void BuildSelectionScene(engine::Engine& e) {
     flow->AddComponent<ReferenceManager>()->DrawOrAnimateCanvas.Reset(BuildChooser(e, pages));
     flow->AddComponent<Quillby::Sketchory::ChangeTexturesSlowly>();
     flow->SetActive(true);
+    BuildPictures().clear();
 }
 }  // namespace
+
+std::shared_ptr<engine::Sprite> SpriteOf(const std::string& relative) {
+    auto [it, fresh] = BuildPictures().try_emplace(relative);
+    if (fresh)
+        if (auto t = LoadPicture(relative)) it->second = engine::Sprite::FromTexture(t);
+    return it->second;
+}
 
 std::vector<PageData> ReadPages() {
     std::vector<PageData> pages;

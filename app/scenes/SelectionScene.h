@@ -10,6 +10,7 @@
 
 #include "app/scenes/GameContext.h"
 #include "engine/core/Engine.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "game/flow/SelectionAnimation.h"
@@ -29,6 +30,8 @@ struct PageData {
     int panelNumber = 0;
     std::vector<TileData> tiles;
 };
+// A picture of the asset tree as a sprite, loaded once per build of the scene.
+std::shared_ptr<engine::Sprite> SpriteOf(const std::string& relative);
 // The pages of <assets>/Characters/pages.json; empty (logged) when it cannot be read.
 std::vector<PageData> ReadPages();
 

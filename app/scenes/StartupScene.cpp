@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gfx/Camera.h"
@@ -76,6 +77,8 @@ void BuildStartupScene(engine::Engine& e, const StartupOptions& options) {
 }  // namespace
 
 void SplashSequence::Update() {
+    // One music clip per frame while the splash plays, once its first frames are up.
+    if (elapsed > 0.05f) PreloadHolderClip();
     elapsed += GetEngine().Time().deltaTime;
     const size_t shown = size_t(elapsed * framesPerSecond);
     if (engine::Image* i = image.Get(); i && !frames.empty()) i->sprite = frames[std::min(shown, frames.size() - 1)];

@@ -66,6 +66,14 @@ void CharacterAnimator::SetUp() {
         c->GetTransform().SetPosition(from);
     }
     StartRoutine(UnloadPaintingScene());
+    // Once the painting scene is gone this scene is the active one, not the overlay beside it.
+    engine::SceneManager& scenes = GetEngine().Scenes();
+    if (!scenes.GetSceneByName("Daubly Scene") && GetObject().GetScene()) scenes.SetActiveScene(GetObject().GetScene());
+    unloadListener = scenes.sceneUnloaded.Join([this](engine::Scene& gone) {
+        engine::SceneManager& s = GetEngine().Scenes();
+        if (gone.Name() == "Daubly Scene" && GetObject().GetScene())
+            s.SetActiveScene(GetObject().GetScene());
+    });
     rig->AnimationSceneApply(int(rig->slotBodyParts.size()));
 
     if (engine::Camera* c = cam.Get()) {
@@ -119,6 +127,7 @@ engine::Routine CharacterAnimator::UnloadPaintingScene() {
 }
 
 void CharacterAnimator::OnDestroy() {
+    if (unloadListener) GetEngine().Scenes().sceneUnloaded.Leave(unloadListener);
     if (skeleton::SkeletonAnimation* anim = skeletonAnimation.Get(); anim && anim->GetState()) {
         anim->GetState()->event.Leave(eventListener);
         anim->GetState()->complete.Leave(completeListener);

@@ -88,7 +88,7 @@ private:
     engine::Routine CaptureThumbnail();  // the painted thumbnail, once the zoom-out is over
 
     bool setUp = false;
-    engine::ListenerId eventListener = 0, completeListener = 0;
+    engine::ListenerId eventListener = 0, completeListener = 0, unloadListener = 0;
     engine::RoutineHandle leaving;
 };
 

@@ -12,6 +12,7 @@
 #include "game/flow/ServiceManager.h"
 #include "game/services/Advertising.h"
 #include "game/services/Analytics.h"
+#include "game/services/AnalyticsGate.h"
 #include "game/services/EventVocabulary.h"
 #include "game/skin/changeSpineTextures.h"
 #include "skeleton/Skeleton.h"
@@ -62,7 +63,7 @@ void CharacterAnimator::CompletionRecord() {
     characterCompleted = total != 0 ? total + 1 : 1;
     prefs.SetInt("TotalCompleted", characterCompleted);
     percentCompleted = ShareText(characterCompleted, totalCharacter, Culture());
-    Analytics::LogEvent(std::string(NameOf(EventName::Consumption)) + Analytics::PointRemover(percentCompleted));
+    AnalyticsGate::LogEvent(std::string(NameOf(EventName::Consumption)) + Analytics::PointRemover(percentCompleted));
     Analytics::LogEvent(EventName::Consumption, {{std::string(NameOf(EventKeys::percentage)), percentCompleted}});
     Analytics::SetUserProperty(EventTexts::DrawingCompletedProperty, std::to_string(characterCompleted));
 }

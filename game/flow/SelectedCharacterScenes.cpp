@@ -33,7 +33,7 @@ void SelectedCharacter::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMod
         Constants::isDrawingCompleted = false;
         if (changeSpineTextures* c = CurrentCharacter.Get()) {
             if (services) services->SelectedPanel = CategoryName(c->CategroyName);
-            Analytics::LogEvent("Start_" + c->CategroyName + "_" + c->CharacterIndexInCategroy);
+            Analytics::ProgressionEvent(ProgressionStatus::Start, c->CategroyName, c->CharacterIndexInCategroy);
             Analytics::LogEvent(EventName::drawing_started, {{std::string(NameOf(EventKeys::drawing_name)), c->CharacterIndexInCategroy},
                                                              {std::string(NameOf(EventKeys::category_name)), c->CategroyName}});
         }
@@ -58,7 +58,7 @@ void SelectedCharacter::OnSceneUnloaded(engine::Scene& scene) {
     } else if (name == "Daubly Scene") {
         PlayCharAudio(PaintingAudio, false, 0.0f);
         if (changeSpineTextures* c = CurrentCharacter.Get())
-            Analytics::LogEvent("Complete_" + c->CategroyName + "_" + c->CharacterIndexInCategroy);
+            Analytics::ProgressionEvent(ProgressionStatus::Complete, c->CategroyName, c->CharacterIndexInCategroy);
         if (engine::Object* root = GetEngine().Find("root")) GetEngine().Destroy(root);
     } else if (name == "Selection Scene") {
         if (!GetObject().Children().empty())

@@ -24,6 +24,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/EventVocabulary.h"
 #include "game/skin/changeSpineTextures.h"
+#include "game/ui/AnimateToolsBackground.h"
 #include "tween/Tweening.h"
 
 namespace Quillby::Sketchory {
@@ -208,6 +209,7 @@ void DaublyManager::WhenAnimationIsCompleted() {
         PrepareCanvas();
         if (skeletonAnimation && character.Get() && skeletonAnimation->GetState()) skeletonAnimation->GetState()->ClearTracks();
         SetButtonAlpha(UndoBtn, ShapeIndex <= 0 ? kInactive : 1.0f);
+        if (animatedTools) animatedTools->Animate();
         if (pathFollower) {
             pathFollower->stopHandHolding = false;
             pathFollower->StartHandHolding();

@@ -67,12 +67,6 @@ std::string Analytics::ServiceName(std::string_view composed) {
     return name;
 }
 
-std::string Analytics::ShareText(float share) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, share, std::chars_format::fixed, 2);
-    return ec == std::errc() ? std::string(text, end) : std::string("0.00");
-}
-
 std::string Analytics::PointRemover(const std::string& value) {
     std::string out = value;
     std::replace(out.begin(), out.end(), '.', '_');

@@ -68,9 +68,6 @@ public:
     static void SetUserProperty(const std::string& property, const char* value);
     static void SetUserProperty(const std::string& property, bool value);
 
-    // A completion share as text: two decimals with a decimal point in every culture
-    // ("0.02" for 1 of 50), so names built from it stay valid and comparable.
-    static std::string ShareText(float share);
     // The text with every "." replaced by "_" ("0.02" -> "0_02").
     static std::string PointRemover(const std::string& value);
 

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
+#include "game/painting/LineArt.h"
 #include "game/painting/NrbfSaveData.h"
 #include "game/painting/PathUtil.h"
 #include "skeleton/AttachmentRemap.h"
@@ -202,6 +203,7 @@ void changeSpineTextures::ChoosePicture(int i, int Limit, bool useDrawing, bool&
                                ", the body part " + std::to_string(uncoloured->Width()) + " x " +
                                std::to_string(uncoloured->Height()) + ")");
         } else {
+            if (uncoloured) StampLineArt(*picture, *uncoloured);
             part.sprite = WholePicture(picture);
             painted = true;
             return;

@@ -53,8 +53,8 @@ Seen Watch(const std::string& name, const std::string& lastPart) {
     std::ofstream(dir / "data" / name / (lastPart + ".dat")) << "";
     std::ofstream script(dir / "script.txt");
     script << "wait 2.5s\npress PrivacyAccept\nwait 10\n";
-    for (int page = 0; page < 11; ++page) script << "press NextPageButton\nwait 25\n";
-    script << "wait 1s\npress Tile_" << name << "\nwait 30\npress WatchButton\nwait 3s\n";
+    for (int page = 0; page < 11; ++page) script << "press NextPageButton\nwait 18\n";
+    script << "wait 0.5s\npress Tile_" << name << "\nwait 30\npress WatchButton\nwait 1.2s\n";
     script.close();
     app::Options o;
     o.headless = true;
@@ -80,6 +80,7 @@ Seen Watch(const std::string& name, const std::string& lastPart) {
         seen.originalKeepsNumerals = Drawn(original1) && (!two || Drawn(original2));
         for (auto& copy : animator->objAnimation)
             if (copy && Drawn(Numeral(*copy, rig.numberSprite1))) seen.everyCopyBlanked = false;
+        e.Quit();  // the scene is set up: nothing more to look at
     };
     testing::internal::CaptureStdout();
     EXPECT_EQ(app::RunGame(o), 0);

@@ -12,12 +12,16 @@
 #include <functional>
 #include <map>
 
+#include "ParentsDriver.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/Game.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/AnalyticsFile.h"
 #include "game/settings/ParentalControl.h"
@@ -26,27 +30,12 @@
 
 namespace fs = std::filesystem;
 
+using parentsdriver::RightDigit;
+using parentsdriver::Shows;
+using parentsdriver::Step;
+using parentsdriver::Tap;
+
 namespace {
-// What the parent does, frame by frame.
-struct Step {
-    int frame;
-    std::function<void(engine::Engine&)> act;
-};
-
-void Tap(engine::Engine& e, const std::string& name) {
-    auto at = engine::LocateInterfaceElement(e, name);
-    ASSERT_TRUE(at) << name << " is on screen";
-    e.GetInput().PointerPressed(*at);
-    e.GetInput().PointerReleased(*at);
-}
-
-int RightDigit() { return Quillby::Sketchory::ParentalControl::Current()->CorrectAns; }
-
-bool Shows(engine::Engine& e, const std::string& name) {
-    engine::Object* o = e.Find(name);
-    return o && o->ActiveInHierarchy();
-}
-
 std::string TextOf(engine::Engine& e, const std::string& name) {
     engine::Object* o = e.Find(name);
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
@@ -116,6 +105,14 @@ TEST(ParentsSceneTest, ParentOpensTheSettingsThroughTheGateAndChangesThem) {
              texts["stored"] = e.Prefs().GetString("CurrentLanguage") + "/" + e.Prefs().GetString("Language");
          }},
         {710, [&](engine::Engine& e) { Tap(e, "About Tab"); }},
+        {790,
+         [&](engine::Engine& e) {
+             auto* banner = e.Find("TitleBanner")->GetComponent<engine::Image>();
+             auto french = app::LoadPicture("Localized/French/Title");
+             seen["French banner"] = french && banner->sprite && banner->sprite->texture &&
+                                     banner->sprite->texture->GetPixels32() == french->GetPixels32();
+             texts["banner width"] = std::to_string(int(banner->GetRectTransform()->SizeDelta().x));
+         }},
         {800, [&](engine::Engine& e) { Tap(e, "PrivacyPolicyButton"); }},
         // A parent's finger dragged over the gate, above the canvas: not a stroke.
         {810, [&](engine::Engine& e) { e.GetInput().PointerPressed({454, 250}); }},
@@ -132,25 +129,13 @@ TEST(ParentsSceneTest, ParentOpensTheSettingsThroughTheGateAndChangesThem) {
     };
 
     app::Options o;
-    o.headless = true;
     o.frames = 960;
     o.seed = 7;
     o.dataDir = (dir / "data").string();
     o.scriptFile = (dir / "script.txt").string();
     o.screenshotDir = dir.string();
     o.paintCharacter = "Ladybug";
-    o.openUrl = [&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    };
-    size_t next = 0;
-    o.afterFrame = [&](engine::Engine& e, int frame) {
-        while (next < steps.size() && steps[next].frame == frame) steps[next++].act(e);
-    };
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(app::RunGame(o), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(next, steps.size()) << "every step ran";
+    ASSERT_TRUE(parentsdriver::RunAsParent(o, steps, opened)) << "the run ends well and every step ran";
 
     EXPECT_TRUE(seen["privacy notice"]);
     EXPECT_TRUE(seen["gate after the settings button"]);
@@ -167,6 +152,8 @@ TEST(ParentsSceneTest, ParentOpensTheSettingsThroughTheGateAndChangesThem) {
     EXPECT_NE(redBefore, redAfter) << "the voice follows at once";
     ASSERT_TRUE(french);
     EXPECT_TRUE(std::ranges::equal(redAfter->Samples(), french->Samples())) << "the French clip";
+    EXPECT_TRUE(seen["French banner"]) << "the localised picture shows";
+    EXPECT_EQ(texts["banner width"], "640") << "re-fitted to its picture";
     EXPECT_TRUE(seen["gate for the privacy policy"]);
     EXPECT_EQ(texts["opened before the answer"], "1") << "only the notice's own link so far";
     EXPECT_FALSE(seen["settings after closing"]);

@@ -16,6 +16,7 @@
 #include "game/flow/SelectedCharacter.h"
 #include "game/flow/ServiceManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/AnalyticsGate.h"
 #include "game/skin/changeSpineTextures.h"
 #include "skeleton/CharacterLoader.h"
 
@@ -194,6 +195,8 @@ TEST(SceneFlowTest, TheShareTextFollowsTheCulture) {
 
 TEST(SceneFlowTest, AFirstFinishIsCountedOnceWithItsEvents) {
     Flow f("finish");
+    AnalyticsGate::Initialize({});  // ready, as after the splash: the named event goes through the gate
+    AnalyticsGate::WaitForCheck();
     ASSERT_NE(CharacterTemplates::Choose(*f.holder, "Characters/Tests/bug", "bug"), nullptr);
     f.holder->CurrentCharacter->CharacterIndex = 7;
     auto visit = [&] {
@@ -216,6 +219,7 @@ TEST(SceneFlowTest, AFirstFinishIsCountedOnceWithItsEvents) {
     visit();
     EXPECT_EQ(f.e.Prefs().GetInt("TotalCompleted", 0), 1) << "the same character again counts nothing";
     EXPECT_FALSE(f.sink->Has("Consumption"));
+    AnalyticsGate::Reset();
 }
 
 TEST(SceneFlowTest, NextCharacterOnTheLastEntryGoesHome) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../settings/ParentsWorld.h"
+#include "game/animation/CharacterAnimator.h"
 #include "game/services/Analytics.h"
 #include "game/services/AnalyticsFile.h"
 #include "game/services/AnalyticsGate.h"
@@ -120,20 +121,23 @@ TEST(AnalyticsTest, UserPropertiesAreText) {
 }
 
 // One character of fifty finished, in a culture writing "0.02" and in one writing "0,02":
-// the share is always written with a point, so the event is "Consumption0_02" in both.
-TEST(AnalyticsTest, CompletionShareIsTheSameInEveryCulture) {
-    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-    std::ostringstream culture;
-    culture.imbue(std::locale());
-    culture << 0.5;
-    EXPECT_EQ(culture.str(), "0,5") << "the culture writes a decimal comma";
-    for (int pass = 0; pass < 2; ++pass) {
-        const std::string share = Analytics::ShareText(1.0f / 50.0f);
-        EXPECT_EQ(share, "0.02");
-        EXPECT_EQ("Consumption" + Analytics::PointRemover(share), "Consumption0_02");
-        EXPECT_EQ(Analytics::ShareText(50.0f / 50.0f), "1.00");
-        EXPECT_EQ(Analytics::ShareText(49.0f / 50.0f), "0.98");
-        std::locale::global(before);
+// the share text follows the culture (it is the "percentage" parameter as the animation
+// scene writes it), and the event named after it is "Consumption0_02" in both.
+TEST(AnalyticsTest, CompletionEventsInCulturesWithADecimalPointAndADecimalComma) {
+    const std::locale point = std::locale::classic();
+    const std::locale comma(std::locale::classic(), new CommaDecimals);
+    const std::pair<const std::locale*, const char*> cultures[] = {{&point, "0.02"}, {&comma, "0,02"}};
+    for (const auto& [culture, text] : cultures) {
+        const std::string share = Quillby::Sketchory::CharacterAnimator::ShareText(1, 50, *culture);
+        EXPECT_EQ(share, text);
+        SinkScope s;
+        AnalyticsGate::Initialize([](DependencyStatus) {});
+        AnalyticsGate::WaitForCheck();
+        AnalyticsGate::LogEvent("Consumption" + Analytics::PointRemover(share));
+        Analytics::LogEvent(EventName::Consumption, {{"percentage", share}});
+        ASSERT_EQ(s.sink->events.size(), 2u);
+        EXPECT_EQ(s.sink->events[0].name, "Consumption0_02") << text;
+        EXPECT_EQ(s.sink->events[1].Text("percentage"), text);
     }
     EXPECT_EQ(Analytics::PointRemover("a.b.c"), "a_b_c");
 }
