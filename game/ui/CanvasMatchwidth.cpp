@@ -4,6 +4,7 @@
 
 #include "engine/core/SystemInfo.h"
 #include "engine/gfx/Screen.h"
+#include "game/flow/ScreenFit.h"
 
 namespace daubly {
 
@@ -14,7 +15,8 @@ float CanvasMatchwidth::ScreenAspect() {
 
 void CanvasMatchwidth::OnEnable() {
     canvas = GetObject().GetComponent<engine::CanvasScaler>();
-    if (canvas) canvas->matchWidthOrHeight = ScreenAspect() >= 1.9f ? 1.0f : 0.0f;
+    // The same rule as the screen-fit component of the other screens.
+    if (canvas) canvas->matchWidthOrHeight = MatchWidth::MatchFor(engine::Screen::Width(), engine::Screen::Height());
 }
 
 void CanvasMatchwidth::setCanvasMatchWidth0() {
