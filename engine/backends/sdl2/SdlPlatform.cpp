@@ -1,5 +1,6 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 
+#include "engine/backends/sdl2/SdlControllers.h"
 #include "engine/backends/sdl2/SdlRumbler.h"
 
 #include <SDL.h>
@@ -107,6 +108,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::string& title, glm::iv
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info(std::string("window open, renderer ") + info.name);
     SDL_AddEventWatch(WatchSuspend, p.get());
+    p->controllers = std::make_unique<Controllers>();
     return p;
 }
 
@@ -171,6 +173,7 @@ void SdlPlatform::State::Evict() {
 
 SdlPlatform::~SdlPlatform() {
     rumbler.reset();
+    controllers.reset();
     if (!state) return;
     SDL_DelEventWatch(WatchSuspend, this);
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
@@ -229,7 +232,15 @@ bool SdlPlatform::PumpEvents(Input& input) {
                 input.KeyPressed(name);
                 break;
             }
-            default: break;
+            case SDL_KEYUP: {
+                std::string name = SDL_GetKeyName(e.key.keysym.sym);
+                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+                input.KeyReleased(name);
+                break;
+            }
+            default:
+                if (controllers) controllers->Handle(e, input);
+                break;
         }
     }
     return keepGoing;
