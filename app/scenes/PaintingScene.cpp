@@ -129,6 +129,9 @@ void BuildPaintingScene(engine::Engine& e) {
     canvasObject->SetActive(false);  // configured first, then brought to life
     canvasObject->layer = kCanvasLayer;
     auto* renderer = canvasObject->AddComponent<engine::MeshRenderer>();
+    // Above the character: its other parts (a ladybug's legs) would otherwise cover the
+    // part being coloured.
+    renderer->sortingOrder = 1;
     renderer->material = std::make_shared<engine::Material>(engine::ShadingMode::UnlitTexture, "CanvasMain");
     renderer->material->SetTexture("_MainTex", nullptr);
     auto* sound = canvasObject->AddComponent<engine::AudioSource>();

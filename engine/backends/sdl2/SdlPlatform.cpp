@@ -229,6 +229,11 @@ bool SdlPlatform::PumpEvents(Input& input) {
                 if (e.key.repeat) break;
                 std::string name = SDL_GetKeyName(e.key.keysym.sym);
                 std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+                // Shortcuts arrive as one name, "ctrl+z" or "ctrl+shift+z", as a script writes them.
+                const SDL_Keycode sym = e.key.keysym.sym;
+                const bool modifierKey = sym == SDLK_LCTRL || sym == SDLK_RCTRL || sym == SDLK_LSHIFT || sym == SDLK_RSHIFT;
+                if ((e.key.keysym.mod & KMOD_CTRL) && !modifierKey)
+                    name = ((e.key.keysym.mod & KMOD_SHIFT) ? "ctrl+shift+" : "ctrl+") + name;
                 input.KeyPressed(name);
                 break;
             }
