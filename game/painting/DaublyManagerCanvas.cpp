@@ -113,6 +113,7 @@ void DaublyManager::InitializeAllThings() {
     ClearImage(false);
     LoadGame();
     UpdateTexture();
+    ResetHistory();
 
     changeSpineTextures* rig = changeSpineTex.Get();
     if (ShapeIndex != 0 && rig) {

@@ -94,6 +94,7 @@ void DaublyManager::LoadImageAsCanvas() {
 
 engine::Routine DaublyManager::TakeScreenShot() {
     IsAbleToSaveGame = false;
+    CaptureHistoryStep();
     SaveGame();
     const ProgressCounts c = CountProgress(pixels, size_t(texWidth) * size_t(texHeight));
     // Float division: a share of a zero total is infinite or not a number and never below 40.

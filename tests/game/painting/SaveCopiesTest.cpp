@@ -192,6 +192,8 @@ TEST(SaveCopiesTest, EveryToolsSaveHoldsExactlyTheCanvas) {
              BucketTap(w, 210, 150);
          },
          true},
+        {"undo of the rainbow bucket", [&] { ASSERT_TRUE(p.UndoStep()); }, true},
+        {"redo of it", [&] { ASSERT_TRUE(p.RedoStep()); }, true},
         {"clear", [&] { p.ClearImage(false); }, false},
         {"pencil after the clear", [&] { Tool(p, 0, {120, 60, 0, 255}), Stroke(w, 280, 120, 290, 190); }, true},
         {"the saved drawing read back, as when going back to it",
