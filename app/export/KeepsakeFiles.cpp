@@ -74,11 +74,13 @@ std::string WritePosePages(const std::vector<CapturedPose>& poses, engine::Paper
                            const std::filesystem::path& pdf, std::atomic<float>* progress) {
     if (poses.empty()) return "no pages to write";
     const engine::PaperPoints size = engine::PointsOf(paper);
-    const int height = pixels, width = int(double(pixels) * size.width / size.height);
+    const int across = int(double(pixels) * size.width / size.height);
     std::vector<engine::PagePicture> pages;
     for (const CapturedPose& pose : poses) {
-        // Each page fits its own pose: the outline and the painted character fill the paper alike.
+        // Each page fits its own pose, on a landscape page when the pose is wider than tall.
         const WorldBox box = Quillby::Sketchory::BoxOf(pose);
+        const bool wide = !box.Empty() && box.max.x - box.min.x > box.max.y - box.min.y;
+        const int width = wide ? pixels : across, height = wide ? across : pixels;
         pages.push_back({width, height, DrawPose(pose, box, width, height, {255, 255, 255, 255})});
         Report(progress, 0.8f * float(pages.size()) / float(poses.size()));
     }

@@ -26,8 +26,8 @@ LoopFilesResult WriteLoopFiles(const Quillby::Sketchory::LoopCapture& loop, int 
                                const std::filesystem::path& webp, const std::filesystem::path& gif,
                                std::atomic<float>* progress = nullptr);
 
-// Every pose on a page of its own, fitted to the page, drawn `pixels` high (the width
-// from the paper's shape) over white, written to `pdf`. Empty: written; else the error.
+// Every pose on a page of its own (landscape for a pose wider than tall), drawn over
+// white `pixels` along the page's long side, written to `pdf`. Empty: written; else the error.
 std::string WritePosePages(const std::vector<Quillby::Sketchory::CapturedPose>& poses, engine::PaperSize paper, int pixels,
                            const std::filesystem::path& pdf, std::atomic<float>* progress = nullptr);
 

@@ -55,13 +55,17 @@ std::vector<uint8_t> PicturePagesPdf(const std::vector<PagePicture>& pages, Pape
     cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(Collect, &bytes, size.width, size.height);
     cairo_t* cr = cairo_create(pdf);
     for (const PagePicture& p : pages) {
+        // A picture wider than tall prints across a landscape page.
+        PaperPoints page = size;
+        if (p.width > p.height) std::swap(page.width, page.height);
+        cairo_pdf_surface_set_size(pdf, page.width, page.height);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         cairo_surface_t* picture = SurfaceOf(p);
-        const double roomW = size.width - 2 * kMarginPoints, roomH = size.height - 2 * kMarginPoints;
+        const double roomW = page.width - 2 * kMarginPoints, roomH = page.height - 2 * kMarginPoints;
         const double scale = std::min(roomW / p.width, roomH / p.height);
         cairo_save(cr);
-        cairo_translate(cr, (size.width - p.width * scale) / 2, (size.height - p.height * scale) / 2);
+        cairo_translate(cr, (page.width - p.width * scale) / 2, (page.height - p.height * scale) / 2);
         cairo_scale(cr, scale, scale);
         cairo_set_source_surface(cr, picture, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);

@@ -1,6 +1,7 @@
-// A PDF of pictures for printing, through cairo: one picture per page, scaled to fit the
-// page inside half-inch margins, centred, over white paper (callers draw the pictures at
-// the resolution they want printed). Pure file-format code.
+// A PDF of pictures for printing, through cairo: one picture per page (portrait, or
+// landscape for a picture wider than tall), scaled to fit inside half-inch margins,
+// centred, over white paper (callers draw the pictures at the resolution they want
+// printed). Pure file-format code.
 #pragma once
 #include <cstdint>
 #include <string>
