@@ -28,6 +28,7 @@
 #include "game/painting/CanvasLineArt.h"
 #include "game/painting/PaintManager.h"
 #include "game/skin/changeSpineTextures.h"
+#include "game/ui/FocusPointer.h"
 #include "game/ui/PlayAudio.h"
 #include "skeleton/CharacterLoader.h"
 
@@ -99,6 +100,13 @@ void BuildPaintingScene(engine::Engine& e) {
     area->SetAnchoredPosition({60, 120});
     // The rectangle only measures the canvas: its picture stays invisible under the quad.
     area->GetObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+    // Where the keyboard's or a controller's pointer paints: the screen left of the tool bar
+    // and below the home, back and next buttons (the canvas shows there, whatever its zoom).
+    engine::RectTransform* board = engine::CreateUiObject(e, "PointerArea", ui);
+    board->SetAnchors({0, 0}, {1, 1});
+    board->SetOffsetMin({20, 20});
+    board->SetOffsetMax({-400, -130});
+    board->GetObject().AddComponent<daubly::FocusPointerArea>();
     auto label = [&](const char* name, float y) {
         engine::RectTransform* r = engine::CreateUiObject(e, name, ui);
         r->SetAnchors({1, 1}, {1, 1});
