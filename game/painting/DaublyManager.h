@@ -51,6 +51,7 @@
 #include "engine/ui/Text.h"
 #include "game/painting/BrushStamps.h"
 #include "game/painting/CanvasHistory.h"
+#include "game/painting/DirtyTiles.h"
 #include "game/painting/DrawMode.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -60,6 +61,7 @@ class PathFollower;
 namespace Quillby::Sketchory {
 
 class AnimateToolsBackground;
+class DrawingMirror;
 class changeSpineTextures;
 
 // Subscribers of the area count (region fills with getAreaSize).
@@ -202,6 +204,9 @@ public:
     std::vector<engine::Object*> ButtonEffect;       // scene: tool buttons that pop in
     PathFollower* pathFollower = nullptr;            // scene: the guide hand
     engine::CanvasGroup* canvasGroup = nullptr;      // found or added on first use
+    // The tiles of `pixels` and `toSavePixels` written since a checkpoint: every write to
+    // either buffer marks what it wrote (DirtyTiles.h), so a save copies only those.
+    DirtyTiles dirtyTiles;
 
     // ---- Canvas --------------------------------------------------------------------------
     void SetCanvasImage(TexturePtr newTexture);  // the image becomes the canvas, then InitializeAllThings
@@ -357,6 +362,7 @@ private:
     // has made a new one (the generation counts those).
     std::shared_ptr<const Bytes> savedInitialLayer;
     uint64_t initialLayerGeneration = 0, savedInitialLayerGeneration = 0;
+    std::shared_ptr<DrawingMirror> saveMirror;  // the save's copies of the two buffers, made on first save
 };
 
 }  // namespace Quillby::Sketchory

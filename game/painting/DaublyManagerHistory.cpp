@@ -31,6 +31,7 @@ bool DaublyManager::UndoStep() {
     // is the one undone.
     CaptureHistoryStep();
     if (!history.Undo(LayersOf(*this))) return false;
+    dirtyTiles.MarkAll();  // the step's tiles were written back
     // The evaluation decides afresh whether the part is done; the child sees the result first.
     LoadNextImage = false;
     nextPicRemainingTime = 0;
@@ -46,6 +47,7 @@ bool DaublyManager::RedoStep() {
     // Painting since the last undo is a new step, and it drops what could be redone.
     CaptureHistoryStep();
     if (!history.Redo(LayersOf(*this))) return false;
+    dirtyTiles.MarkAll();
     nextPicRemainingTime = 0;
     textureNeedsUpdate = false;
     UpdateTexture();
