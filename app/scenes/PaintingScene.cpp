@@ -104,8 +104,8 @@ void BuildPaintingScene(engine::Engine& e) {
     // and below the home, back and next buttons (the canvas shows there, whatever its zoom).
     engine::RectTransform* board = engine::CreateUiObject(e, "PointerArea", ui);
     board->SetAnchors({0, 0}, {1, 1});
-    board->SetOffsetMin({20, 20});
-    board->SetOffsetMax({-400, -130});
+    board->SetOffsetMin({40, 40});
+    board->SetOffsetMax({-400, -175});
     board->GetObject().AddComponent<daubly::FocusPointerArea>();
     auto label = [&](const char* name, float y) {
         engine::RectTransform* r = engine::CreateUiObject(e, name, ui);

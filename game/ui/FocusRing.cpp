@@ -272,7 +272,7 @@ void FocusRing::LateUpdate() {
         pointerRect->SetPivot({0.5f, 0.5f});
         pointerRect->SetAnchoredPosition(cursor.position / scale);
         // Pressed, the pointer shrinks a little, like a finger pressing down.
-        const float side = (cursor.pressing ? 0.85f : 1.0f) * (100.0f + 6.0f * std::sin(clock * 2.0f * 3.14159265f / 1.4f));
+        const float side = (cursor.pressing ? 0.85f : 1.0f) * (130.0f + 6.0f * std::sin(clock * 2.0f * 3.14159265f / 1.4f));
         pointerRect->SetSizeDelta({side, side});
     }
 }
