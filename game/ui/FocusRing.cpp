@@ -120,7 +120,8 @@ std::optional<glm::vec2> FocusRing::StepDirection(const engine::Input& in, float
 void FocusRing::EnterPointer(const engine::Rect& area) {
     mode = Mode::Pointer;
     // Back where it was when that is still on the area, else its middle.
-    if (!area.Contains(cursor.position)) cursor.position = Centre(area);
+    const glm::vec2 p = cursor.position;  // edges included: the pointer may rest on one
+    if (p.x < area.x || p.x > area.x + area.width || p.y < area.y || p.y > area.y + area.height) cursor.position = Centre(area);
 }
 
 void FocusRing::Hide() {
@@ -272,7 +273,7 @@ void FocusRing::LateUpdate() {
         pointerRect->SetPivot({0.5f, 0.5f});
         pointerRect->SetAnchoredPosition(cursor.position / scale);
         // Pressed, the pointer shrinks a little, like a finger pressing down.
-        const float side = (cursor.pressing ? 0.85f : 1.0f) * (100.0f + 6.0f * std::sin(clock * 2.0f * 3.14159265f / 1.4f));
+        const float side = (cursor.pressing ? 0.85f : 1.0f) * (130.0f + 6.0f * std::sin(clock * 2.0f * 3.14159265f / 1.4f));
         pointerRect->SetSizeDelta({side, side});
     }
 }
