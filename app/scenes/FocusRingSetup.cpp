@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/FocusFrame.h"
+#include "game/ui/FocusPointer.h"
 #include "game/ui/FocusRing.h"
 
 namespace app {
@@ -56,6 +57,15 @@ TexturePtr PointerPicture() {
     });
 }
 }  // namespace
+
+engine::RectTransform* AddPointerArea(engine::Engine& e, engine::Object* parent, glm::vec2 offsetMin, glm::vec2 offsetMax) {
+    engine::RectTransform* area = engine::CreateUiObject(e, "PointerArea", parent);
+    area->SetAnchors({0, 0}, {1, 1});
+    area->SetOffsetMin(offsetMin);
+    area->SetOffsetMax(offsetMax);
+    area->GetObject().AddComponent<daubly::FocusPointerArea>();
+    return area;
+}
 
 void InstallFocusRing(engine::Engine& e) {
     engine::Object* root = e.CreateObject("FocusRingCanvas", &e.Scenes().PersistentScene());

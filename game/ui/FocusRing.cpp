@@ -120,7 +120,8 @@ std::optional<glm::vec2> FocusRing::StepDirection(const engine::Input& in, float
 void FocusRing::EnterPointer(const engine::Rect& area) {
     mode = Mode::Pointer;
     // Back where it was when that is still on the area, else its middle.
-    if (!area.Contains(cursor.position)) cursor.position = Centre(area);
+    const glm::vec2 p = cursor.position;  // edges included: the pointer may rest on one
+    if (p.x < area.x || p.x > area.x + area.width || p.y < area.y || p.y > area.y + area.height) cursor.position = Centre(area);
 }
 
 void FocusRing::Hide() {

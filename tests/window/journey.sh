@@ -52,14 +52,14 @@ note "selection screen reached; privacy notice accepted"
 tap "$tile_x" "$tile_y"
 
 # --- The painting canvas: every body part coloured with the palette --------------------------
-# The palette keeps to the right edge: the tool bar's buttons 105 units from it, 150 apart
-# down the middle (Brush, Pencil, Roller, Bucket, Sticker, Eraser); a tool's list slides out
+# The palette keeps to the right edge: the tool bar's buttons 105 units from it, 136 apart
+# down the middle (Brush, Pencil, Roller, Bucket, Sticker, Eraser, Undo); a tool's list slides out
 # left of the bar, 288 units from the edge: its entries are read off the picture (the
 # rainbow first, then Red, Orange, Yellow, Green, Cyan, ...). The canvas is what is left of
 # the screen beside the tool bar and below the buttons along the top.
 wait_for_scene "Daubly Scene" 60
 bar_x=$((W - $(s1000 105))) list_x=$((W - $(s1000 288)))
-tool_y() { echo $((H / 2 - ($1 * 2 - 5) * $(s1000 150) / 2)); }
+tool_y() { echo $((H / 2 - ($1 - 3) * $(s1000 136))); }
 canvas="$((W - $(s1000 420)))x$((H - $(s1000 130)))+0+$(s1000 130)"
 colour_names=(Rainbow Red Orange Yellow Green Cyan)
 # Paint of each colour as it shows on the canvas: "R G B TOLERANCE".
