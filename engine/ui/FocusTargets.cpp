@@ -17,13 +17,6 @@ namespace {
 
 glm::vec2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-Rect ScreenRect(const RectTransform& rt) {
-    auto corners = rt.GetWorldCorners();
-    glm::vec2 lo(corners[0]), hi(corners[0]);
-    for (const auto& c : corners) lo = glm::min(lo, glm::vec2(c)), hi = glm::max(hi, glm::vec2(c));
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 Component* HandlerAbove(Object* from) {
     for (Object* o = from; o; o = o->Parent())
         for (auto& c : o->Components())
@@ -69,6 +62,13 @@ Object* TopmostAt(const std::vector<PointerTarget>& targets, glm::vec2 p) {
     return nullptr;
 }
 }  // namespace
+
+Rect ScreenRect(const RectTransform& rt) {
+    auto corners = rt.GetWorldCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const auto& c : corners) lo = glm::min(lo, glm::vec2(c)), hi = glm::max(hi, glm::vec2(c));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 std::vector<FocusTarget> FindFocusTargets(Engine& engine) {
     std::vector<FocusTarget> out;

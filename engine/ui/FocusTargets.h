@@ -16,6 +16,7 @@ namespace engine {
 class Component;
 class Engine;
 class Object;
+class RectTransform;
 class ScrollRect;
 
 struct FocusTarget {
@@ -42,6 +43,9 @@ void ScrollIntoView(const FocusTarget& target);
 // over the rest; among equals the lowest cost wins, cost = distance ahead between the
 // centres + twice the sideways distance. nullopt when nothing lies ahead (no wrap-around).
 std::optional<size_t> NextInDirection(const std::vector<Rect>& rects, const Rect& from, glm::vec2 direction);
+
+// The screen rectangle a rectangle transform covers (the box around its corners).
+Rect ScreenRect(const RectTransform& rt);
 
 // The rectangle whose centre is nearest to `point`; nullopt for none.
 std::optional<size_t> NearestTo(const std::vector<Rect>& rects, glm::vec2 point);

@@ -18,13 +18,6 @@ constexpr float kStickEntersPointer = 0.5f;
 
 glm::vec2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-engine::Rect ScreenRect(const engine::RectTransform& rt) {
-    auto c = rt.GetWorldCorners();
-    glm::vec2 lo(c[0]), hi(c[0]);
-    for (const auto& p : c) lo = glm::min(lo, glm::vec2(p)), hi = glm::max(hi, glm::vec2(p));
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 bool Under(const engine::Object* ancestor, engine::Object* o) {
     for (; o; o = o->Parent())
         if (o == ancestor) return true;
@@ -62,7 +55,7 @@ std::vector<FocusRing::Candidate> FocusRing::Candidates() const {
     for (FocusPointerArea* a : GetEngine().FindObjectsOfType<FocusPointerArea>()) {
         auto* rt = a->GetObject().GetComponent<engine::RectTransform>();
         if (!rt || !a->IsActiveAndEnabled() || !engine::RootCanvasOf(a->GetObject())) continue;
-        const engine::Rect r = ScreenRect(*rt);
+        const engine::Rect r = engine::ScreenRect(*rt);
         // Covered by a panel (the settings, the gate): out of reach like a covered button.
         engine::Object* hit = events ? events->Raycast(Centre(r)) : nullptr;
         if (hit && !Under(&a->GetObject(), hit)) continue;
@@ -245,7 +238,7 @@ void FocusRing::LateUpdate() {
     if (!showRing) drawnValid = false;
     if (showRing && ringRect) {
         // The element's rectangle now, after this frame's tweens (a tool bar sliding in).
-        if (auto* rt = focused->GetComponent<engine::RectTransform>()) focusedRect = ScreenRect(*rt);
+        if (auto* rt = focused->GetComponent<engine::RectTransform>()) focusedRect = engine::ScreenRect(*rt);
         if (!drawnValid) {
             drawnRect = focusedRect;
             drawnValid = true;
