@@ -102,13 +102,14 @@ std::vector<FocusTarget> FindFocusTargets(Engine& engine) {
                 RectTransform* view = scroll ? scroll->ViewportRect() : nullptr;
                 // Out of sight in a scroll view that is itself in reach: one scroll away.
                 if (view && IsAbove(&scroll->GetObject(), TopmostAt(targets, view->WorldCenter()))) {
-                    out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p, Ref<ScrollRect>(scroll)});
+                    out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p, Ref<ScrollRect>(scroll), true});
                     break;
                 }
                 continue;
             }
             if (HandlerAbove(TopmostAt(targets, p)) == handler) {
-                out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p, {}});
+                out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p,
+                               Ref<ScrollRect>(ScrollAbove(node.object)), false});
                 break;
             }
         }

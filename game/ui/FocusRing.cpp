@@ -192,18 +192,33 @@ void FocusRing::Update() {
         return;
     }
     if (step) {
+        // Hidden list entries only along their own list.
         std::vector<engine::Rect> rects;
-        for (const Candidate& c : all) rects.push_back(c.target.screen);
-        if (auto next = engine::NextInDirection(rects, rects[*current], *step)) {
-            const engine::FocusTarget chosen = all[*next].target;
+        std::vector<size_t> index;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const engine::FocusTarget& t = all[i].target;
+            if (i != *current && t.outOfSight && !(t.scroll == all[*current].target.scroll)) continue;
+            rects.push_back(t.screen);
+            index.push_back(i);
+        }
+        if (auto pick = engine::NextInDirection(rects, all[*current].target.screen, *step)) {
+            const size_t next = index[*pick];
+            const engine::FocusTarget chosen = all[next].target;
             focusedObject = chosen.object;
-            if (chosen.scroll) {
+            if (chosen.outOfSight) {
                 engine::ScrollIntoView(chosen);
                 all = Candidates();  // the list moved under the ring
             }
             current = Resolve(all);
             if (!current) return;
         }
+    }
+    if (confirm && all[*current].target.outOfSight) {
+        // Scrolled away under the ring (a finger dragged the list): back into view, then tapped.
+        engine::ScrollIntoView(all[*current].target);
+        all = Candidates();
+        current = Resolve(all);
+        if (!current || all[*current].target.outOfSight) return;
     }
     const Candidate& c = all[*current];
     focusedObject = c.target.object;
