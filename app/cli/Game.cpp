@@ -6,6 +6,7 @@
 #include "app/cli/FrameStats.h"
 #include "app/scenes/AnimationScene.h"
 #include "app/scenes/CharacterTemplate.h"
+#include "app/scenes/FocusRingSetup.h"
 #include "app/scenes/GameContext.h"
 #include "app/scenes/OutsideServicesSetup.h"
 #include "app/scenes/OverlayScene.h"
@@ -150,6 +151,7 @@ int RunGame(const Options& options) {
         return true;
     });
     RegisterScenes(engine, context, options);
+    InstallFocusRing(engine);
     InstallCharacterTemplates();
     SetUpOutsideServices(engine, *platform, options.openUrl);
     int status = 0;

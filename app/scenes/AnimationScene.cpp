@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/scenes/FocusRingSetup.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Sprite.h"
@@ -64,6 +65,9 @@ void BuildAnimationScene(engine::Engine& e) {
     safe->SetSizeDelta({0, 0});
     safe->GetObject().AddComponent<PinToSafeArea>();
     engine::Object* area = &safe->GetObject();
+    // The keyboard's or a controller's pointer walks the character as a held finger does,
+    // between the home and next buttons and above the animation buttons.
+    AddPointerArea(e, area, {200, 230}, {-260, -150});
 
     engine::Object* animatorObject = e.CreateObject("CharacterAnimator");
     animatorObject->SetActive(false);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "app/scenes/CharacterTemplate.h"
+#include "app/scenes/FocusRingSetup.h"
 #include "app/scenes/PaintingScenePalette.h"
 #include "app/scenes/PaintingSceneSequence.h"
 #include "app/scenes/SceneAssets.h"
@@ -99,6 +100,9 @@ void BuildPaintingScene(engine::Engine& e) {
     area->SetAnchoredPosition({60, 120});
     // The rectangle only measures the canvas: its picture stays invisible under the quad.
     area->GetObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+    // Where the keyboard's or a controller's pointer paints: the screen left of the tool bar
+    // and below the home, back and next buttons (the canvas shows there, whatever its zoom).
+    AddPointerArea(e, ui, {40, 40}, {-400, -175});
     auto label = [&](const char* name, float y) {
         engine::RectTransform* r = engine::CreateUiObject(e, name, ui);
         r->SetAnchors({1, 1}, {1, 1});
@@ -121,6 +125,9 @@ void BuildPaintingScene(engine::Engine& e) {
     canvasObject->SetActive(false);  // configured first, then brought to life
     canvasObject->layer = kCanvasLayer;
     auto* renderer = canvasObject->AddComponent<engine::MeshRenderer>();
+    // Above the character: its other parts (a ladybug's legs) would otherwise cover the
+    // part being coloured.
+    renderer->sortingOrder = 1;
     renderer->material = std::make_shared<engine::Material>(engine::ShadingMode::UnlitTexture, "CanvasMain");
     renderer->material->SetTexture("_MainTex", nullptr);
     auto* sound = canvasObject->AddComponent<engine::AudioSource>();

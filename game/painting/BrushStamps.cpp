@@ -21,15 +21,15 @@ inline int Lerp(float from, float to, float t) { return int(from + t * (to - fro
 
 }  // namespace
 
-void StampDisc(DiscStamp kind, const StrokeBuffers& buf, const DiscBrush& brush, int x, int y,
-               engine::Color32 paintColor) {
+PixelRect StampDisc(DiscStamp kind, const StrokeBuffers& buf, const DiscBrush& brush, int x, int y,
+                    engine::Color32 paintColor) {
     const int w = buf.width, h = buf.height;
-    if (w <= 0 || h <= 0 || brush.brushSizeX1 <= 0 || brush.brushSizeX4 <= 0) return;
+    if (w <= 0 || h <= 0 || brush.brushSizeX1 <= 0 || brush.brushSizeX4 <= 0) return {};
     const size_t need = size_t(w) * size_t(h) * 4;
-    if (buf.pixels.size() < need || buf.toSavePixels.size() < need) return;
-    if (kind != DiscStamp::Pencil && buf.clearPixels.size() < need) return;
-    if (kind == DiscStamp::Pattern && buf.pattern.size() < need) return;
-    if (kind == DiscStamp::Eraser && buf.toSaveClearPixels.size() < need) return;
+    if (buf.pixels.size() < need || buf.toSavePixels.size() < need) return {};
+    if (kind != DiscStamp::Pencil && buf.clearPixels.size() < need) return {};
+    if (kind == DiscStamp::Pattern && buf.pattern.size() < need) return {};
+    if (kind == DiscStamp::Eraser && buf.toSaveClearPixels.size() < need) return {};
 
     uint8_t paint[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
     uint8_t* pixels = buf.pixels.data();
@@ -38,6 +38,7 @@ void StampDisc(DiscStamp kind, const StrokeBuffers& buf, const DiscBrush& brush,
     // Cell i of the square is column i mod x1, row i div x1; walk it row by row and keep,
     // per row, the columns inside the disc and inside the canvas.
     const int rows = (brush.brushSizeX4 + brush.brushSizeX1 - 1) / brush.brushSizeX1;
+    PixelRect touched{w, h, 0, 0};  // grows with each row walked; empty while none is
     for (int row = 0; row < rows; ++row) {
         const int ty = row - r;
         const int py = y + ty;
@@ -49,6 +50,8 @@ void StampDisc(DiscStamp kind, const StrokeBuffers& buf, const DiscBrush& brush,
         int txFrom = std::max({-r, -m, -x});
         int txTo = std::min({cols - 1 - r, m, w - 1 - x});
         if (txFrom > txTo) continue;
+        touched = {std::min(touched.x0, x + txFrom), std::min(touched.y0, py), std::max(touched.x1, x + txTo + 1),
+                   std::max(touched.y1, py + 1)};
         size_t k = (size_t(py) * size_t(w) + size_t(x + txFrom)) * 4;
         const size_t end = k + size_t(txTo - txFrom + 1) * 4;
         switch (kind) {
@@ -75,16 +78,17 @@ void StampDisc(DiscStamp kind, const StrokeBuffers& buf, const DiscBrush& brush,
                 break;
         }
     }
+    return touched.Empty() ? PixelRect{} : touched;
 }
 
-void StampCustomBrush(const StrokeBuffers& buf, const CustomBrushImage& brush, const CustomBrushBlend& blend,
-                      int px, int py) {
+PixelRect StampCustomBrush(const StrokeBuffers& buf, const CustomBrushImage& brush, const CustomBrushBlend& blend,
+                           int px, int py) {
     const int w = buf.width, h = buf.height;
     const int bw = brush.width, bh = brush.height;
-    if (w <= 0 || h <= 0 || bw <= 0 || bh <= 0) return;
-    if (brush.bytes.size() < size_t(bw) * size_t(bh) * 4) return;
+    if (w <= 0 || h <= 0 || bw <= 0 || bh <= 0) return {};
+    if (brush.bytes.size() < size_t(bw) * size_t(bh) * 4) return {};
     const size_t need = size_t(w) * size_t(h) * 4;
-    if (buf.pixels.size() < need || buf.toSavePixels.size() < need) return;
+    if (buf.pixels.size() < need || buf.toSavePixels.size() < need) return {};
 
     px -= brush.widthHalf;
     if (px < 0) px = 0;
@@ -125,6 +129,8 @@ void StampCustomBrush(const StrokeBuffers& buf, const CustomBrushImage& brush, c
             layer[c + 3] = 255;
         }
     }
+    const PixelRect covered{px + kFrom, py + iFrom, px + kTo, py + iTo};
+    return covered.Empty() ? PixelRect{} : covered;
 }
 
 engine::Color32 HueColor(float degree) {

@@ -2,13 +2,14 @@
 // stamps (pencil, roller, eraser), the custom-brush stamp, the 4-connected line walk with
 // its skip rule, and the rainbow hue. DaublyManager calls them with its own fields; tests
 // and benchmarks call them directly. Not a component and not stateful: counters, colours
-// and the brush rotation stay with the caller. Leans on engine/gfx/Color only.
+// and the brush rotation stay with the caller. Leans on engine/gfx/Color and DirtyTiles.h (the rectangle a stamp returns).
 #pragma once
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "engine/gfx/Color.h"
+#include "game/painting/DirtyTiles.h"
 
 namespace Quillby::Sketchory {
 
@@ -41,8 +42,9 @@ enum class DiscStamp {
 };
 
 // One round stamp centred on canvas pixel (x, y); cells outside the canvas are skipped.
-// Writes all four bytes of `pixels` and `toSavePixels` at every accepted pixel.
-void StampDisc(DiscStamp kind, const StrokeBuffers& buffers, const DiscBrush& brush, int x, int y,
+// Writes all four bytes of `pixels` and `toSavePixels` at every accepted pixel. Returns a
+// rectangle holding every pixel written (empty when nothing could be).
+PixelRect StampDisc(DiscStamp kind, const StrokeBuffers& buffers, const DiscBrush& brush, int x, int y,
                engine::Color32 paintColor);
 
 // The current custom-brush image and the corner limits computed when it was made current.
@@ -64,7 +66,8 @@ struct CustomBrushBlend {
 // One custom-brush stamp for the touch at (px, py): the corner is moved so the stamp lies
 // inside the canvas (column >= 0, row >= 1) as the canvas rules say, and a brush larger
 // than the canvas is clipped to it, so nothing is ever written outside the buffers.
-void StampCustomBrush(const StrokeBuffers& buffers, const CustomBrushImage& brush, const CustomBrushBlend& blend,
+// Returns the rectangle of the canvas the stamp covered.
+PixelRect StampCustomBrush(const StrokeBuffers& buffers, const CustomBrushImage& brush, const CustomBrushBlend& blend,
                       int px, int py);
 
 // Walks from the start to the end point one axis step at a time (a 4-connected staircase

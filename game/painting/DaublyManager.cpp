@@ -41,7 +41,10 @@ void DaublyManager::Awake() {
     MatObj->AddComponent<engine::MeshFilter>();
     radialMat = std::make_shared<engine::Material>(radialFillShader, "RadialFill");
     radialMat->SetTexture("_FillTex", radialFillTexture);
-    MatObj->AddComponent<engine::MeshRenderer>()->material = radialMat;
+    auto* overlay = MatObj->AddComponent<engine::MeshRenderer>();
+    overlay->material = radialMat;
+    // The reveal grows over the canvas, so it sorts with it, not with the character.
+    if (auto* own = GetObject().GetComponent<engine::MeshRenderer>()) overlay->sortingOrder = own->sortingOrder;
 
     // Each visit to the scene starts with the rainbow pencil and brush, the rainbow bucket
     // and pattern 0.

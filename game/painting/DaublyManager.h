@@ -14,6 +14,7 @@
 //   Fill       the paint bucket, the pattern bucket, the region fills and area locks
 //   Reveal     the fill animation that shows a bucket fill growing from the tap
 //   Save       SaveGame, LoadGame, LoadImageAsCanvas, TakeScreenShot (save and evaluate)
+//   History    undo and redo within the current body part (the steps are CanvasHistory's)
 //   Outline    CalculatePathOfShape: the closed outline path of the current body part
 //   Shapes     the fade-in of a new canvas and the scene-opening effects
 //   Sequence   the body parts one after another: the automatic advance, back and next,
@@ -49,6 +50,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/painting/BrushStamps.h"
+#include "game/painting/CanvasHistory.h"
+#include "game/painting/DirtyTiles.h"
 #include "game/painting/DrawMode.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -58,6 +61,7 @@ class PathFollower;
 namespace Quillby::Sketchory {
 
 class AnimateToolsBackground;
+class DrawingMirror;
 class changeSpineTextures;
 
 // Subscribers of the area count (region fills with getAreaSize).
@@ -200,6 +204,9 @@ public:
     std::vector<engine::Object*> ButtonEffect;       // scene: tool buttons that pop in
     PathFollower* pathFollower = nullptr;            // scene: the guide hand
     engine::CanvasGroup* canvasGroup = nullptr;      // found or added on first use
+    // The tiles of `pixels` and `toSavePixels` written since a checkpoint: every write to
+    // either buffer marks what it wrote (DirtyTiles.h), so a save copies only those.
+    DirtyTiles dirtyTiles;
 
     // ---- Canvas --------------------------------------------------------------------------
     void SetCanvasImage(TexturePtr newTexture);  // the image becomes the canvas, then InitializeAllThings
@@ -281,6 +288,20 @@ public:
     static void CreateDirectoryIfNoExistsForFileName(const std::string& filePath);
     static void CreateDirectoryIfNoExists(const std::string& directoryPath);
 
+    // ---- History -------------------------------------------------------------------------
+    // A step is what a stroke, stamp, sticker or fill changed, ended where the drawing is
+    // saved. Undo and redo go back and forth over the current body part's steps, then save
+    // and evaluate as painting does; false (nothing changed) with nothing to undo or redo,
+    // or while a transition owns the canvas. A reveal still running finishes first.
+    bool UndoStep();
+    bool RedoStep();
+    bool CanUndoStep() const;                    // a step would be undone (one not yet ended counts)
+    void CaptureHistoryStep();                   // the step has ended: its changes become one step
+    void ResetHistory();                         // a new canvas: a history starting from its pixels
+    void HandleHistoryKeys();                    // "ctrl+z" undoes, "ctrl+shift+z" redoes (the frame loop)
+    void FinishFillRevealNow();                  // the running reveal jumps to its end, unsaved
+    CanvasHistory history;
+
     // ---- Outline -------------------------------------------------------------------------
     void CalculatePathOfShape();
 
@@ -335,11 +356,13 @@ private:
     bool finished = false;                       // the finale has begun
 
     engine::ListenerId eventListener = 0, completeListener = 0;
+    engine::RoutineHandle revealRoutine;         // the bucket fill's reveal while it runs
     bool canvasGroupSearched = false;
     // The initial paint layer as the background writer shares it; remade when ReadClearingImage
     // has made a new one (the generation counts those).
     std::shared_ptr<const Bytes> savedInitialLayer;
     uint64_t initialLayerGeneration = 0, savedInitialLayerGeneration = 0;
+    std::shared_ptr<DrawingMirror> saveMirror;  // the save's copies of the two buffers, made on first save
 };
 
 }  // namespace Quillby::Sketchory

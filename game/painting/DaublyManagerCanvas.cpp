@@ -109,9 +109,11 @@ void DaublyManager::InitializeAllThings() {
     ChangeBrushSize();
     if (useCustomBrushes && drawMode == DrawMode::CustomBrush) ReadCurrentCustomBrush();
 
+    dirtyTiles.Resize(texWidth, texHeight);  // new buffers: all of them counts as written
     ClearImage(false);
     LoadGame();
     UpdateTexture();
+    ResetHistory();
 
     changeSpineTextures* rig = changeSpineTex.Get();
     if (ShapeIndex != 0 && rig) {
@@ -248,6 +250,7 @@ void DaublyManager::ReadClearingImage() {
     toSavePixels.assign(bytes, 0);
     toSaveClearPixels.assign(bytes, 0);
     ++initialLayerGeneration;
+    dirtyTiles.MarkAll();
 
     engine::Material* material = CanvasMaterial();
     TexturePtr image = material ? material->GetTexture(targetTexture) : nullptr;
@@ -289,12 +292,14 @@ void DaublyManager::ClearImage(bool) {
     }
     const uint8_t c[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
     for (size_t i = 0; i + 4 <= pixels.size(); i += 4) std::memcpy(pixels.data() + i, c, 4);
+    dirtyTiles.MarkAll();
     UpdateTexture();
 }
 
 void DaublyManager::ClearImageWithImage() {
     pixels = clearPixels;
     toSavePixels = toSaveClearPixels;
+    dirtyTiles.MarkAll();
     if (drawingTexture && drawingTexture->LoadRawTextureData(clearPixels)) drawingTexture->Apply();
 }
 

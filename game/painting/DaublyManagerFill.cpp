@@ -10,6 +10,8 @@
 // the snapshot shows the paint with the canvas's alpha; and it starts the save-and-evaluate
 // routine at once when the camera is at rest, the rule a released stroke follows. A fill
 // that was refused or joined nothing changes nothing and saves nothing.
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/FillBucket.h"
@@ -41,6 +43,7 @@ void DaublyManager::FloodFill(int x, int y, float u, float v) {
     static const engine::Texture kNoGradient(1, 1);  // transparent: plain paint colour, opaque
     const engine::Texture& gradient = radialFillTexture ? *radialFillTexture : kNoGradient;
     if (!PaintBucketPassSampled(layers, paintColor, gradient, x, y)) return;
+    dirtyTiles.MarkAll();  // the whole paintable area
     StartFillAnimation(u, v);
 }
 
@@ -50,6 +53,7 @@ void DaublyManager::FloodFillPattern(int x, int y, float u, float v) {
                         ConstPixelBuffer::Of(clearPixels, texWidth, texHeight)};
     const int period = currentPattern ? currentPattern->Width() : 0;
     if (!PatternBucketPass(layers, floodFillPatternPixels, period, x, y)) return;
+    dirtyTiles.MarkAll();
     StartFillAnimation(u, v);
 }
 
@@ -66,9 +70,19 @@ void DaublyManager::FloodFillMaskOnlyWithThreshold(int x, int y) {
 void DaublyManager::RegionFillAndShow(int operation, int x, int y) {
     RegionCanvas canvas = RegionCanvasOf(*this);
     const RegionResult r = RegionFill(RegionOperation(operation), canvas, lockMaskPixels, x, y);
-    if (!r.started || r.fullArea == 0 || toSavePixels.size() != pixels.size()) return;
-    for (size_t i = 0; i + 4 <= lockMaskPixels.size() && i + 4 <= toSavePixels.size(); i += 4)
-        if (lockMaskPixels[i] == 1) {
+    if (!r.started || r.fullArea == 0) return;
+    // The flagged pixels, painted in `pixels` by the search, lie between the first and the
+    // last flagged row.
+    const auto flagged = [&](size_t i) { return lockMaskPixels[i] == 1; };
+    size_t first = lockMaskPixels.size(), last = 0;
+    for (size_t i = 0; i + 4 <= lockMaskPixels.size(); i += 4)
+        if (flagged(i)) first = std::min(first, i), last = i;
+    if (first > last || texWidth <= 0) return;
+    const size_t stride = size_t(texWidth) * 4;
+    dirtyTiles.MarkRows(int(first / stride), int(last / stride) + 1);
+    if (toSavePixels.size() != pixels.size()) return;
+    for (size_t i = first; i <= last && i + 4 <= toSavePixels.size(); i += 4)
+        if (flagged(i)) {
             toSavePixels[i] = paintColor.r;
             toSavePixels[i + 1] = paintColor.g;
             toSavePixels[i + 2] = paintColor.b;
@@ -80,7 +94,10 @@ void DaublyManager::RegionFillAndShow(int operation, int x, int y) {
     }
 }
 
-void DaublyManager::DrawPoint(int pixel) { Quillby::Sketchory::DrawPoint(pixels, pixel, paintColor); }
+void DaublyManager::DrawPoint(int pixel) {
+    Quillby::Sketchory::DrawPoint(pixels, pixel, paintColor);
+    if (pixel >= 0 && texWidth > 0) dirtyTiles.MarkRows(pixel / 4 / texWidth, pixel / 4 / texWidth + 1);
+}
 
 bool DaublyManager::CompareThreshold(uint8_t a, uint8_t b) const {
     return Quillby::Sketchory::CompareThreshold(a, b, paintThreshold);

@@ -1,7 +1,7 @@
 // DaublyManager, reveal: after a bucket fill the overlay plane in front of the canvas shows
 // the new paint layer growing from the tap over 25 passes of 0.04; then the canvas is
 // uploaded, the overlay cleared and the drawing saved and evaluated. The canvas texture
-// keeps the old pixels until then.
+// keeps the old pixels until then. An undo cuts a running reveal short (FinishFillRevealNow).
 #include "game/painting/DaublyManager.h"
 
 namespace Quillby::Sketchory {
@@ -14,7 +14,19 @@ void DaublyManager::StartFillAnimation(float u, float v) {
         radialMat->SetFloat(FILL_VALUE_ID, 0.0f);
         radialMat->SetVector(MOUSE_VALUE_ID, {u, v, 0.0f, 1.0f});
     }
-    StartRoutine(updateColorsAndAnimate());
+    revealRoutine = StartRoutine(updateColorsAndAnimate());
+}
+
+void DaublyManager::FinishFillRevealNow() {
+    if (!revealRoutine.IsRunning() && !fillAnimate && fillValue == 0) return;
+    revealRoutine.Stop();
+    fillAnimate = false;
+    fillValue = 0;
+    if (radialMat) {
+        radialMat->SetFloat(FILL_VALUE_ID, 0.0f);
+        radialMat->SetMainTexture(nullptr);
+    }
+    UpdateTexture();
 }
 
 engine::Routine DaublyManager::updateColorsAndAnimate() {

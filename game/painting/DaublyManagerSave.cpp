@@ -2,7 +2,8 @@
 // ".png" snapshot, its pixels read back when the child revisits it, and the
 // save-and-evaluate routine that decides when the body part is done.
 //
-// A save copies the two buffers on the frame; the snapshot, its PNG encoding and both file
+// A save copies, on the frame, the tiles of the two buffers written since the copies it
+// reuses were made (DrawingMirror.h); the snapshot, its PNG encoding and both file
 // writes run on the background writer from those copies, with the same bytes a synchronous
 // save would give. Readers of the files
 // wait for their pending writes. A record that cannot be read, or whose arrays do not fit
@@ -13,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "game/painting/DaublyManager.h"
+#include "game/painting/DrawingMirror.h"
 #include "game/painting/DrawingSaver.h"
 #include "game/painting/GameText.h"
 #include "game/painting/NrbfSaveData.h"
@@ -29,12 +31,20 @@ void DaublyManager::SaveGame() {
     save.recordFile = SavePath;
     save.width = texWidth;
     save.height = texHeight;
-    // Recycled buffers: a save on the frame costs copies, not fresh pages.
-    save.data.savedPixels = TakeDrawingBuffer(pixels.size());
-    std::memcpy(save.data.savedPixels->data(), pixels.data(), pixels.size());
-    const size_t drawn = std::min(toSavePixels.size(), pixels.size());
-    save.data.savedPixelsOnlyDrawn = TakeDrawingBuffer(drawn);
-    std::memcpy(save.data.savedPixelsOnlyDrawn->data(), toSavePixels.data(), drawn);
+    const size_t bytes = size_t(texWidth) * size_t(texHeight) * 4;
+    if (pixels.size() == bytes && toSavePixels.size() == bytes) {
+        // The copies kept from earlier saves, brought up to date with the tiles written since.
+        if (dirtyTiles.Width() != texWidth || dirtyTiles.Height() != texHeight) dirtyTiles.Resize(texWidth, texHeight);
+        if (!saveMirror) saveMirror = std::make_shared<DrawingMirror>();
+        saveMirror->Fill(save, pixels, toSavePixels, texWidth, dirtyTiles);
+    } else {
+        // Buffers that do not fit the canvas's size: whole copies, as they stand.
+        save.data.savedPixels = TakeDrawingBuffer(pixels.size());
+        std::memcpy(save.data.savedPixels->data(), pixels.data(), pixels.size());
+        const size_t drawn = std::min(toSavePixels.size(), pixels.size());
+        save.data.savedPixelsOnlyDrawn = TakeDrawingBuffer(drawn);
+        std::memcpy(save.data.savedPixelsOnlyDrawn->data(), toSavePixels.data(), drawn);
+    }
     // The snapshot is built by the writer from these copies and the body part's initial
     // paint layer, which changes only at set-up and is shared rather than copied.
     if (!savedInitialLayer || savedInitialLayerGeneration != initialLayerGeneration) {
@@ -70,6 +80,7 @@ void DaublyManager::LoadGame() {
             } else {
                 pixels = std::move(*file->data.savedPixels);
                 toSavePixels = std::move(*file->data.savedPixelsOnlyDrawn);
+                dirtyTiles.MarkAll();
             }
         }
     }
@@ -83,6 +94,7 @@ void DaublyManager::LoadImageAsCanvas() {
 
 engine::Routine DaublyManager::TakeScreenShot() {
     IsAbleToSaveGame = false;
+    CaptureHistoryStep();
     SaveGame();
     const ProgressCounts c = CountProgress(pixels, size_t(texWidth) * size_t(texHeight));
     // Float division: a share of a zero total is infinite or not a number and never below 40.

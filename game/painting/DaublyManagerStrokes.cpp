@@ -1,6 +1,7 @@
 // DaublyManager, strokes: the round stamps, the custom-brush stamp with its rotating
 // copies, the lines that join one frame's touch point to the next, and the rainbow colour.
-// The pixel work is in BrushStamps; this file feeds it the canvas's fields.
+// The pixel work is in BrushStamps; this file feeds it the canvas's fields and marks the
+// rectangles the stamps wrote.
 #include "game/painting/DaublyManager.h"
 
 namespace Quillby::Sketchory {
@@ -9,13 +10,17 @@ StrokeBuffers DaublyManager::Buffers() {
     return {pixels, toSavePixels, clearPixels, toSaveClearPixels, temparrayforPattern, texWidth, texHeight};
 }
 
-void DaublyManager::DrawCircle(int x, int y) { StampDisc(DiscStamp::Pencil, Buffers(), Disc(), x, y, paintColor); }
-
-void DaublyManager::DrawPatternCircle(int x, int y) {
-    StampDisc(DiscStamp::Pattern, Buffers(), Disc(), x, y, paintColor);
+void DaublyManager::DrawCircle(int x, int y) {
+    dirtyTiles.MarkDirty(StampDisc(DiscStamp::Pencil, Buffers(), Disc(), x, y, paintColor));
 }
 
-void DaublyManager::EraseWithImage(int x, int y) { StampDisc(DiscStamp::Eraser, Buffers(), Disc(), x, y, paintColor); }
+void DaublyManager::DrawPatternCircle(int x, int y) {
+    dirtyTiles.MarkDirty(StampDisc(DiscStamp::Pattern, Buffers(), Disc(), x, y, paintColor));
+}
+
+void DaublyManager::EraseWithImage(int x, int y) {
+    dirtyTiles.MarkDirty(StampDisc(DiscStamp::Eraser, Buffers(), Disc(), x, y, paintColor));
+}
 
 void DaublyManager::DrawCustomBrush(int px, int py) {
     CurrentCounter += 0.2f;
@@ -26,7 +31,7 @@ void DaublyManager::DrawCustomBrush(int px, int py) {
     CustomBrushImage brush{customBrushBytes, customBrushWidth, customBrushHeight, customBrushWidthHalf,
                            texWidthMinusCustomBrushWidth, texHeightMinusCustomBrushHeight};
     CustomBrushBlend blend{overrideCustomBrushColor, useCustomBrushAlpha, brushAlphaLerpVal, paintColor};
-    StampCustomBrush(Buffers(), brush, blend, px, py);
+    dirtyTiles.MarkDirty(StampCustomBrush(Buffers(), brush, blend, px, py));
 }
 
 void DaublyManager::DrawLine(glm::vec2 start, glm::vec2 end) { DrawLine(int(start.x), int(start.y), int(end.x), int(end.y)); }

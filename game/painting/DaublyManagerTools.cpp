@@ -258,6 +258,7 @@ void DaublyManager::MergeTextures(const TexturePtr& layer1, int startX, int star
     const int x0 = startX - int(float(lw) * 0.5f), y0 = startY - int(float(lh) * 0.5f);
     const int iFrom = std::max(x0, 0), iTo = std::min(x0 + lw, texWidth);
     const int jFrom = std::max(y0, 0), jTo = std::min(y0 + lh, texHeight);
+    dirtyTiles.MarkDirty(iFrom, jFrom, iTo, jTo);
     for (int j = jFrom; j < jTo; ++j)
         for (int i = iFrom; i < iTo; ++i) {
             const engine::Color32 s = layer1->GetPixel32(i - x0, j - y0);

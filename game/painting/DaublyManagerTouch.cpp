@@ -39,6 +39,7 @@ void DaublyManager::Update() {
         UIVisibility();
         PaintOnMouseTouch();
     }
+    if (!Quillby::Core::Settings::ParentsPanelOpen()) HandleHistoryKeys();
     if (input.PointerUp()) touchStartedOnInterface = false;
 
     const engine::FrameTime& time = GetEngine().Time();

@@ -88,6 +88,10 @@ void QueueDrawing(DrawingSave save) {
         DrawingSave save;
         ~Held() {
             ReturnDrawingBuffer(std::move(save.snapshot));
+            if (save.giveBack) {
+                save.giveBack(save.data);
+                return;
+            }
             if (save.data.savedPixels) ReturnDrawingBuffer(std::move(*save.data.savedPixels));
             if (save.data.savedPixelsOnlyDrawn) ReturnDrawingBuffer(std::move(*save.data.savedPixelsOnlyDrawn));
         }

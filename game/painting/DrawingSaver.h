@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct DrawingSave {
     std::vector<uint8_t> snapshot;
     std::shared_ptr<const std::vector<uint8_t>> initialLayer;  // toSaveClearPixels of the canvas
     int width = 0, height = 0;
+    // Where the record's two arrays go once a queued save is written or replaced: back to
+    // the canvas's copies (DrawingMirror.h) when set, else to the buffer pool.
+    std::function<void(SaveData&)> giveBack;
 };
 
 // Builds the snapshot when it is missing (DrawingSnapshot.h), encodes it (top row first in
@@ -34,8 +38,8 @@ struct DrawingSave {
 bool WriteDrawing(DrawingSave& save);
 
 // Queues WriteDrawing on the background writer. A save of the same body part that has not
-// started yet is replaced by this one. The save's three canvas-sized buffers go back to
-// the buffer pool when the write is done.
+// started yet is replaced by this one. The save's three canvas-sized buffers go back
+// (giveBack, or the buffer pool) when the write is done.
 void QueueDrawing(DrawingSave save);
 
 // A buffer of exactly `bytes` bytes whose content is unspecified (the caller overwrites all

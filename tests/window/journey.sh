@@ -45,13 +45,13 @@ note "selection screen reached; privacy notice accepted"
 tap "$tile_x" "$tile_y"
 
 # --- The painting canvas: every body part coloured with the bucket -------------------------
-# The palette keeps to the right edge: the tool bar's buttons 105 units from it, 150 apart
-# down the middle (Brush, Pencil, Roller, Bucket, Sticker, Eraser); the bucket's list slides
+# The palette keeps to the right edge: the tool bar's buttons 105 units from it, 136 apart
+# down the middle (Brush, Pencil, Roller, Bucket, Sticker, Eraser, Undo); the bucket's list slides
 # out left of the bar, its entries 124 x 0.91 units apart from 220 units below the middle's
 # top half: the rainbow bucket, then Red, Orange, ...
 wait_for_scene "Daubly Scene" 60
 bar_x=$((W - $(s1000 105)))
-tool_y() { echo $((H / 2 - ($1 * 2 - 5) * $(s1000 150) / 2)); }
+tool_y() { echo $((H / 2 - ($1 - 3) * $(s1000 136))); }
 sleep 1
 tap "$bar_x" "$(tool_y 3)"  # the bucket
 sleep 1.2

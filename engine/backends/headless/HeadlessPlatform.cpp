@@ -48,7 +48,17 @@ bool HeadlessPlatform::PumpEvents(Input& input) {
                 releaseAt = *at;
                 return true;
             }
-            case K::Key: input.KeyPressed(c.text); return true;
+            // A tapped key or button goes down and up within its frame.
+            case K::Key: input.KeyPressed(c.text); input.KeyReleased(c.text); return true;
+            case K::KeyDown: input.KeyPressed(c.text); return true;
+            case K::KeyUp: input.KeyReleased(c.text); return true;
+            case K::Button: input.ButtonPressed(c.text); input.ButtonReleased(c.text); return true;
+            case K::ButtonDown: input.ButtonPressed(c.text); return true;
+            case K::ButtonUp: input.ButtonReleased(c.text); return true;
+            case K::Stick:
+                input.AxisMoved("leftx", c.position.x);
+                input.AxisMoved("lefty", c.position.y);
+                return true;
             case K::WaitFrames: waitFrames = (long long)c.amount - 1; if (c.amount >= 1) return true; break;
             case K::WaitSeconds: waitSeconds = c.amount - options.step; if (c.amount > 0) return true; break;
             case K::Screenshot: pendingShots.push_back(c.text); return true;

@@ -2,7 +2,7 @@
 // run is reproducible to the pixel. Frames are rasterised in software when a screenshot
 // asks for one (the script's `screenshot NAME`), and written as PNG files, or every frame
 // when the options ask for it.
-//   Implemented: [X] fixed clock  [X] scripted pointer, presses and keys
+//   Implemented: [X] fixed clock  [X] scripted pointer, presses, keys, controller buttons and stick
 //                [X] software rendering of screenshot frames  [X] PNG screenshots
 //   Missing:     [ ] audio output (the headless audio device keeps time only)
 #pragma once

@@ -25,6 +25,8 @@ std::vector<std::string> Words(const std::string& line) {
     return w;
 }
 
+bool ParseStickValue(const std::string& s, double& out) { return ParseNumber(s, out) && out >= -1 && out <= 1; }
+
 std::string Rest(const std::string& line, const std::string& keyword) {
     size_t at = line.find(keyword) + keyword.size();
     size_t start = line.find_first_not_of(" \t", at);
@@ -33,6 +35,18 @@ std::string Rest(const std::string& line, const std::string& keyword) {
     return line.substr(start, end - start + 1);
 }
 }  // namespace
+
+bool IsControllerButtonName(const std::string& name) {
+    static const char* const kNames[] = {"a",         "b",          "x",           "y",
+                                         "back",      "guide",      "start",       "leftstick",
+                                         "rightstick", "leftshoulder", "rightshoulder", "dpup",
+                                         "dpdown",    "dpleft",     "dpright",     "misc1",
+                                         "paddle1",   "paddle2",    "paddle3",     "paddle4",
+                                         "touchpad"};
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return false;
+}
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string* error) {
     InputScript script;
@@ -60,12 +74,28 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
                 return fail(verb + " position out of range (at most 1000000 pixels either way): " + w[1] + " " + w[2]);
             c.kind = verb == "down" ? K::Down : verb == "move" ? K::Move : K::Up;
             c.position = {float(x), float(y)};
-        } else if (verb == "press" || verb == "key" || verb == "screenshot") {
+        } else if (verb == "press" || verb == "key" || verb == "keydown" || verb == "keyup" || verb == "screenshot") {
             c.text = Rest(line, verb);
             if (c.text.empty()) return fail(verb + " needs a name");
-            c.kind = verb == "press" ? K::Press : verb == "key" ? K::Key : K::Screenshot;
+            c.kind = verb == "press"     ? K::Press
+                     : verb == "key"     ? K::Key
+                     : verb == "keydown" ? K::KeyDown
+                     : verb == "keyup"   ? K::KeyUp
+                                         : K::Screenshot;
             if (c.kind == K::Screenshot && !Files::IsSafeName(c.text))
                 return fail("screenshot name must be a plain file name: " + c.text);
+        } else if (verb == "button") {
+            if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "down" && w[2] != "up"))
+                return fail("button needs a name and maybe down or up: button a, button a down, button a up");
+            if (!IsControllerButtonName(w[1])) return fail("unknown controller button \"" + w[1] + "\"");
+            c.text = w[1];
+            c.kind = w.size() == 2 ? K::Button : w[2] == "down" ? K::ButtonDown : K::ButtonUp;
+        } else if (verb == "stick") {
+            double x, y;
+            if (w.size() != 3 || !ParseStickValue(w[1], x) || !ParseStickValue(w[2], y))
+                return fail("stick needs two numbers from -1 to 1: stick X Y");
+            c.kind = K::Stick;
+            c.position = {float(x), float(y)};
         } else if (verb == "wait") {
             if (w.size() != 2) return fail("wait needs one amount: wait 10 (frames) or wait 1.5s (seconds)");
             std::string amount = w[1];

@@ -1,5 +1,6 @@
 // Scripts for headless runs: pointer input at screen positions, presses of interface
-// elements by object name, waits and screenshots, one command per line. The format is
+// elements by object name, keys and game controller buttons (tapped or held), the left
+// stick, waits and screenshots, one command per line. The format is
 // documented in docs/headless.md. Parsing reports the first bad line; nothing is guessed.
 #pragma once
 #include <glm/vec2.hpp>
@@ -10,13 +11,19 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Press, Key, WaitFrames, WaitSeconds, Screenshot, Quit };
+    enum class Kind {
+        Down, Move, Up, Press, Key, KeyDown, KeyUp, Button, ButtonDown, ButtonUp, Stick,
+        WaitFrames, WaitSeconds, Screenshot, Quit
+    };
     Kind kind;
-    glm::vec2 position{0.0f};  // Down, Move, Up (pixels, origin at the lower left)
-    std::string text;          // Press: object name; Key: key name; Screenshot: file name
+    glm::vec2 position{0.0f};  // Down, Move, Up (pixels, origin at the lower left); Stick (-1..1, y up)
+    std::string text;          // Press: object name; Key*: key name; Button*: button name; Screenshot: file name
     double amount = 0;         // WaitFrames, WaitSeconds
     int line = 0;
 };
+
+// The game controller button names a script may use (SDL's names).
+bool IsControllerButtonName(const std::string& name);
 
 struct InputScript {
     std::vector<ScriptCommand> commands;

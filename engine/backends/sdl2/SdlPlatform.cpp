@@ -1,5 +1,6 @@
 #include "engine/backends/sdl2/SdlPlatform.h"
 
+#include "engine/backends/sdl2/SdlControllers.h"
 #include "engine/backends/sdl2/SdlRumbler.h"
 
 #include <SDL.h>
@@ -28,6 +29,13 @@ struct GpuTexture {
 }  // namespace
 
 namespace {
+// SDL's name of a key in lower case: "return", "up", "z".
+std::string KeyName(SDL_Keycode sym) {
+    std::string name = SDL_GetKeyName(sym);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
 // The system's background and terminating events must be answered before SDL_PollEvent
 // would deliver them (the process may be frozen by then), so they are watched as pushed.
 int WatchSuspend(void* userdata, SDL_Event* e) {
@@ -107,6 +115,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::string& title, glm::iv
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info(std::string("window open, renderer ") + info.name);
     SDL_AddEventWatch(WatchSuspend, p.get());
+    p->controllers = std::make_unique<Controllers>();
     return p;
 }
 
@@ -171,6 +180,7 @@ void SdlPlatform::State::Evict() {
 
 SdlPlatform::~SdlPlatform() {
     rumbler.reset();
+    controllers.reset();
     if (!state) return;
     SDL_DelEventWatch(WatchSuspend, this);
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
@@ -224,12 +234,19 @@ bool SdlPlatform::PumpEvents(Input& input) {
             case SDL_MOUSEMOTION: input.PointerMoved(toScreen(e.motion.x, e.motion.y)); break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
-                std::string name = SDL_GetKeyName(e.key.keysym.sym);
-                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+                std::string name = KeyName(e.key.keysym.sym);
+                // Shortcuts arrive as one name, "ctrl+z" or "ctrl+shift+z", as a script writes them.
+                const SDL_Keycode sym = e.key.keysym.sym;
+                const bool modifierKey = sym == SDLK_LCTRL || sym == SDLK_RCTRL || sym == SDLK_LSHIFT || sym == SDLK_RSHIFT;
+                if ((e.key.keysym.mod & KMOD_CTRL) && !modifierKey)
+                    name = ((e.key.keysym.mod & KMOD_SHIFT) ? "ctrl+shift+" : "ctrl+") + name;
                 input.KeyPressed(name);
                 break;
             }
-            default: break;
+            case SDL_KEYUP: input.KeyReleased(KeyName(e.key.keysym.sym)); break;
+            default:
+                if (controllers) controllers->Handle(e, input);
+                break;
         }
     }
     return keepGoing;

@@ -1,7 +1,8 @@
 // SDL2 backend: a window with SDL's GPU renderer, pointer and key events, the wall clock,
 // the preference folder and the URL opener. The only part of the game that sees SDL.
 //   Implemented: [X] window, resize, high-DPI output size  [X] mouse (touch arrives as mouse)
-//                [X] keys  [X] textured, vertex-coloured geometry via SDL_RenderGeometry with
+//                [X] keys, pressed and released  [X] game controllers with hot-plug (SdlControllers.cpp)
+//                [X] textured, vertex-coloured geometry via SDL_RenderGeometry with
 //                the four blend modes  [X] texture uploads only when a texture changed
 //                [X] clip rectangles  [X] open URL  [X] preference path  [X] preferred locales
 //                [X] the executable's folder
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<State> state;
     struct Rumbler;
     std::unique_ptr<Rumbler> rumbler;  // opened on the first Rumble
+    struct Controllers;
+    std::unique_ptr<Controllers> controllers;
 };
 
 }  // namespace engine

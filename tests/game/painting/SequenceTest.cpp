@@ -154,6 +154,7 @@ TEST(SequenceTest, APartIsDoneWhenLessThan40PercentOfItsBlackOrWhiteIsLeft) {
             const bool isBlack = px[0] == 76 && px[1] == 76 && px[2] == 76 && px[3] != 0;
             if ((isWhite && white++ < whiteGoal) || (isBlack && black++ < blackGoal)) px[0] = 200, px[1] = 30, px[2] = 30;
         }
+        p.dirtyTiles.MarkAll();  // written here as a tool would, so marked as a tool does
         p.LoadNextImage = false;
         p.StartRoutine(p.TakeScreenShot());
         EXPECT_EQ(p.LoadNextImage, c.done) << c.what;

@@ -1,0 +1,86 @@
+// CanvasHistory: the undo and redo steps of one body part's canvas. A step is what changed
+// in the two paint buffers (the canvas and its paint layer) between two step ends: only the
+// 64 x 64 tiles that differ, kept as the byte-wise XOR of before and after, compressed with
+// libdeflate. The same record undoes and redoes the step, so it is stored once.
+// Not a whole-canvas store: the only full copy is the reference (the buffers as the last
+// step end left them), the working state the next step is diffed against.
+// Knows nothing of the engine; the canvas owns one and drives it (DaublyManagerHistory.cpp).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Quillby::Sketchory {
+
+class CanvasHistory {
+public:
+    static constexpr int kTileSide = 64;
+    static constexpr size_t kDefaultMaxSteps = 50;
+
+    // The two buffers of the canvas, RGBA rows of `width` pixels, both width * height * 4 bytes.
+    struct Layers {
+        std::span<uint8_t> pixels;
+        std::span<uint8_t> drawn;
+    };
+    struct ConstLayers {
+        std::span<const uint8_t> pixels;
+        std::span<const uint8_t> drawn;
+    };
+
+    explicit CanvasHistory(size_t maxSteps = kDefaultMaxSteps);
+    ~CanvasHistory();
+    CanvasHistory(const CanvasHistory& other);  // the steps and reference too (a copied canvas)
+    CanvasHistory& operator=(const CanvasHistory& other);
+
+    // Drops every step and takes `start` as the reference. False (and the history stays
+    // empty and off) when the buffers do not hold width * height pixels each.
+    bool Reset(int width, int height, ConstLayers start);
+    // Drops every step and the reference; Capture, Undo and Redo do nothing until Reset.
+    void Clear();
+    bool Active() const { return width > 0; }
+
+    // Ends a step: the tiles where `now` differs from the reference become one step (the
+    // oldest is dropped beyond the limit, the undone steps are dropped), and the reference
+    // takes them. False when nothing changed (no step is made) or the history is off.
+    bool Capture(ConstLayers now);
+
+    // Undo turns `canvas`, which must equal the reference (capture first), back into the
+    // state before the last step; Redo replays the last undone step. False when there is
+    // nothing to undo or redo (the buffers are untouched).
+    bool Undo(Layers canvas);
+    bool Redo(Layers canvas);
+    bool CanUndo() const { return cursor > 0; }
+    bool CanRedo() const { return cursor < steps.size(); }
+    size_t UndoSteps() const { return cursor; }
+    size_t RedoSteps() const { return steps.size() - cursor; }
+
+    // Bytes the steps hold (compressed records and tile lists), the reference excluded.
+    size_t StepBytes() const;
+
+private:
+    struct Step {
+        std::vector<uint32_t> tiles;        // tile indices, row-major from the bottom row
+        std::vector<uint8_t> packed;        // the tiles' XOR blocks, deflated as one stream
+        size_t rawSize = 0;                 // bytes of the XOR blocks before compression
+    };
+    struct TileRect {
+        int x0, y0, w, h;
+    };
+    TileRect Tile(uint32_t index) const;
+    bool TileDiffers(uint32_t index, ConstLayers now) const;
+    bool Apply(const Step& step, Layers canvas);  // false, canvas untouched, if the record does not inflate
+
+    size_t maxSteps;
+    int width = 0, height = 0, tilesX = 0, tilesY = 0;
+    std::vector<uint8_t> refPixels, refDrawn;  // the buffers at the last step end
+    std::deque<Step> steps;                     // [0, cursor) undoable, [cursor, end) redoable
+    size_t cursor = 0;
+    std::vector<uint8_t> scratch;               // XOR blocks of the step being made or applied
+    struct Codec;
+    std::unique_ptr<Codec> codec;
+};
+
+}  // namespace Quillby::Sketchory
