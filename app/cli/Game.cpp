@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/cli/FrameStats.h"
+#include "app/scenes/ClipCache.h"
 #include "app/scenes/AnimationScene.h"
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/FocusRingSetup.h"
@@ -191,6 +192,7 @@ int RunGame(const Options& options) {
         std::printf("stopped by signal %d after %d frames; pending drawings written\n", engine::StopSignals::Which(), ran);
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
+    StopClipPrefetch();  // before the decoder it uses goes
     engine::AudioClip::SetDecoder(nullptr);
     if (headless && status == 0) std::printf("headless run finished after %d frames\n", ran);
     return status;
