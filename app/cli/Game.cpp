@@ -137,7 +137,9 @@ int RunGame(const Options& options) {
         engine::RenderSystem::BuildFrame(engine, frame);
         auto built = FrameStats::Clock::now();
         platform->Present(frame);
-        if (stats) stats->Rendered(built - start, FrameStats::Clock::now() - built);
+        const auto swap = std::chrono::duration_cast<FrameStats::Clock::duration>(
+            std::chrono::duration<double>(platform->LastSwapSeconds()));
+        if (stats) stats->Rendered(built - start, FrameStats::Clock::now() - built - swap, swap);
     });
     // Reading the screen renders the frame just shown in software: the same pixels in a
     // window and headless, and no read-back from the GPU.
