@@ -1,4 +1,4 @@
-// Keepsake costs on the painted Ladybug, a loop of 3 seconds at 480 x 480 and 20 frames per
+// Keepsake costs on the Ladybug painted with shaded fills, a loop of 3 seconds at 480 x 480 and 20 frames per
 // second (60 frames): catching the poses on the main thread (the whole loop and the worst
 // single pose, which bounds a frame's share), drawing them with the software rasteriser,
 // encoding the animated WebP and the GIF, the whole of WriteLoopFiles (with the file
@@ -6,7 +6,9 @@
 // memcpy of the loop's 60 frames (the least any writer of those pixels must move).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -60,7 +62,15 @@ struct PaintedWorld {
         e->RunFrames(1, 1.0 / 60.0);
         for (const auto& image : holder->images) {
             std::vector<uint8_t> px(size_t(image->Width()) * image->Height() * 4);
-            for (size_t i = 0; i < px.size(); i += 4) px[i] = 230, px[i + 1] = 60, px[i + 2] = 40, px[i + 3] = 255;
+            // Shaded like the bucket's fill: lighter towards a highlight, darker at the rim.
+            const int w = image->Width(), h = image->Height();
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float dx = float(x) / float(w) - 0.35f, dy = float(y) / float(h) - 0.65f;
+                    const float shade = std::clamp(1.2f - 1.1f * std::sqrt(dx * dx + dy * dy), 0.5f, 1.0f);
+                    uint8_t* p = px.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
+                    p[0] = uint8_t(250 * shade), p[1] = uint8_t(70 * shade), p[2] = uint8_t(50 * shade), p[3] = 255;
+                }
             SaveData d;
             d.mtexture = engine::EncodePng(px.data(), image->Width(), image->Height(), 4, engine::RowOrder::BottomUp);
             fs::create_directories(dir / kCharacter);
@@ -129,19 +139,21 @@ void KeepsakeDrawFrames(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DrawnFrames(loop));
 }
 
-template <class Writer>
-void Encode(benchmark::State& state) {
+template <class Writer, class... Settings>
+void Encode(benchmark::State& state, Settings... settings) {
     if (!World().rig) return state.SkipWithError("no character");
     const auto frames = DrawnFrames(World().Loop());
     size_t bytes = 0;
     for (auto _ : state) {
-        Writer writer(app::kLoopSide, app::kLoopSide, 1000 / app::kLoopFramesPerSecond);
+        Writer writer(app::kLoopSide, app::kLoopSide, 1000 / app::kLoopFramesPerSecond, settings...);
         for (const auto& f : frames) writer.Add(f.data());
         bytes = writer.Finish().size();
     }
     state.counters["file_kib"] = double(bytes) / 1024.0;
 }
-void KeepsakeEncodeWebp(benchmark::State& state) { Encode<engine::AnimatedWebpWriter>(state); }
+// Lossy at 80, as the keepsake writes it, and the choice not taken: lossless frames.
+void KeepsakeEncodeWebp(benchmark::State& state) { Encode<engine::AnimatedWebpWriter>(state, false, 80.0f); }
+void KeepsakeEncodeWebpLossless(benchmark::State& state) { Encode<engine::AnimatedWebpWriter>(state, true, 25.0f); }
 void KeepsakeEncodeGif(benchmark::State& state) { Encode<engine::AnimatedGifWriter>(state); }
 
 void KeepsakeLoopFiles(benchmark::State& state) {
@@ -179,6 +191,8 @@ BENCHMARK(LoopFramesMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeepsakeDrawFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoopFramesMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeepsakeEncodeWebp)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoopFramesMemcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeepsakeEncodeWebpLossless)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoopFramesMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeepsakeEncodeGif)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoopFramesMemcpy)->Unit(benchmark::kMillisecond);
