@@ -94,7 +94,10 @@ private:
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stopping || !queue.empty(); });
-            if (stopping) return;
+            if (stopping) {
+                if (auto decoder = engine::AudioClip::Decoder()) decoder->ThreadEnding();
+                return;
+            }
             const fs::path file = queue.front();
             queue.pop_front();
             auto it = entries.find(Key(file));
