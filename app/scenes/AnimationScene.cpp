@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/scenes/FocusRingSetup.h"
+#include "app/scenes/KeepsakeWidgets.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Sprite.h"
@@ -107,6 +108,7 @@ void BuildAnimationScene(engine::Engine& e) {
     engine::RectTransform* handBtn = Picture(e, "HandOnButtons", area, "UI/Hand", {0.5f, 0}, {90, 60}, 130);
     handBtn->GetObject().GetComponent<engine::Image>()->raycastTarget = false;
     handBtn->GetObject().SetActive(false);
+    AddAnimationKeepsakeButton(e, area);
 
     animator->cam.Reset(camera);
     animator->canvas.Reset(ui);

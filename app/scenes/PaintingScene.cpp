@@ -142,6 +142,7 @@ void BuildPaintingScene(engine::Engine& e) {
     paint->filterMode = engine::FilterMode::Bilinear;
     paint->useCustomBrushes = true;
     paint->customBrushes = Pictures("Brushes", {"Crayon", "Confetti"}, SoftBrush);
+    paint->overrideCustomBrushColor = true;  // the brush stamps are white grain: they take the chosen colour
     paint->useCustomPatterns = true;
     paint->customPatterns = Pictures("Patterns", {"Dots", "Stripes", "Stars", "Hearts", "Zigzag", "Checks", "Flowers"}, Dots);
     paint->RainbowPattern = PictureOr("Patterns/Rainbow", Rainbow);

@@ -18,13 +18,6 @@ constexpr float kStickEntersPointer = 0.5f;
 
 glm::vec2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-engine::Rect ScreenRect(const engine::RectTransform& rt) {
-    auto c = rt.GetWorldCorners();
-    glm::vec2 lo(c[0]), hi(c[0]);
-    for (const auto& p : c) lo = glm::min(lo, glm::vec2(p)), hi = glm::max(hi, glm::vec2(p));
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 bool Under(const engine::Object* ancestor, engine::Object* o) {
     for (; o; o = o->Parent())
         if (o == ancestor) return true;
@@ -62,7 +55,7 @@ std::vector<FocusRing::Candidate> FocusRing::Candidates() const {
     for (FocusPointerArea* a : GetEngine().FindObjectsOfType<FocusPointerArea>()) {
         auto* rt = a->GetObject().GetComponent<engine::RectTransform>();
         if (!rt || !a->IsActiveAndEnabled() || !engine::RootCanvasOf(a->GetObject())) continue;
-        const engine::Rect r = ScreenRect(*rt);
+        const engine::Rect r = engine::ScreenRect(*rt);
         // Covered by a panel (the settings, the gate): out of reach like a covered button.
         engine::Object* hit = events ? events->Raycast(Centre(r)) : nullptr;
         if (hit && !Under(&a->GetObject(), hit)) continue;
@@ -199,18 +192,33 @@ void FocusRing::Update() {
         return;
     }
     if (step) {
+        // Hidden list entries only along their own list.
         std::vector<engine::Rect> rects;
-        for (const Candidate& c : all) rects.push_back(c.target.screen);
-        if (auto next = engine::NextInDirection(rects, rects[*current], *step)) {
-            const engine::FocusTarget chosen = all[*next].target;
+        std::vector<size_t> index;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const engine::FocusTarget& t = all[i].target;
+            if (i != *current && t.outOfSight && !(t.scroll == all[*current].target.scroll)) continue;
+            rects.push_back(t.screen);
+            index.push_back(i);
+        }
+        if (auto pick = engine::NextInDirection(rects, all[*current].target.screen, *step)) {
+            const size_t next = index[*pick];
+            const engine::FocusTarget chosen = all[next].target;
             focusedObject = chosen.object;
-            if (chosen.scroll) {
+            if (chosen.outOfSight) {
                 engine::ScrollIntoView(chosen);
                 all = Candidates();  // the list moved under the ring
             }
             current = Resolve(all);
             if (!current) return;
         }
+    }
+    if (confirm && all[*current].target.outOfSight) {
+        // Scrolled away under the ring (a finger dragged the list): back into view, then tapped.
+        engine::ScrollIntoView(all[*current].target);
+        all = Candidates();
+        current = Resolve(all);
+        if (!current || all[*current].target.outOfSight) return;
     }
     const Candidate& c = all[*current];
     focusedObject = c.target.object;
@@ -245,7 +253,7 @@ void FocusRing::LateUpdate() {
     if (!showRing) drawnValid = false;
     if (showRing && ringRect) {
         // The element's rectangle now, after this frame's tweens (a tool bar sliding in).
-        if (auto* rt = focused->GetComponent<engine::RectTransform>()) focusedRect = ScreenRect(*rt);
+        if (auto* rt = focused->GetComponent<engine::RectTransform>()) focusedRect = engine::ScreenRect(*rt);
         if (!drawnValid) {
             drawnRect = focusedRect;
             drawnValid = true;

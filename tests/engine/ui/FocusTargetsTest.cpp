@@ -87,10 +87,11 @@ TEST(FocusTargetsTest, OnlyWhatATapCouldReachIsATargetAndItsTapPointReachesIt) {
     EXPECT_FALSE(w.Find(all, "Covered")) << "under a panel";
     EXPECT_FALSE(w.Find(all, "Disabled"));
     ASSERT_TRUE(w.Find(all, "Entry0") && w.Find(all, "Entry1"));
-    EXPECT_FALSE(w.Find(all, "Entry0")->scroll) << "in sight";
+    EXPECT_FALSE(w.Find(all, "Entry0")->outOfSight) << "in sight";
+    EXPECT_EQ(w.Find(all, "Entry0")->scroll.Get(), w.scroll);
     const FocusTarget* hidden = w.Find(all, "Entry4");
     ASSERT_TRUE(hidden);
-    ASSERT_TRUE(hidden->scroll) << "out of sight, one scroll away";
+    ASSERT_TRUE(hidden->outOfSight) << "out of sight, one scroll away";
 
     // A tap at each in-sight target's point clicks exactly that button.
     for (const char* name : {"Left", "Right", "Entry1"}) {
@@ -104,7 +105,7 @@ TEST(FocusTargetsTest, OnlyWhatATapCouldReachIsATargetAndItsTapPointReachesIt) {
     all = FindFocusTargets(w.engine);
     hidden = w.Find(all, "Entry4");
     ASSERT_TRUE(hidden);
-    EXPECT_FALSE(hidden->scroll);
+    EXPECT_FALSE(hidden->outOfSight);
     // Scrolled just far enough: the entry's lower edge on the viewport's (y 379 at scale 1).
     const auto corners = w.view->GetWorldCorners();
     EXPECT_NEAR(hidden->screen.y, corners[0].y, 1e-2f);
