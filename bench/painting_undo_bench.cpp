@@ -45,21 +45,7 @@ std::shared_ptr<engine::Texture> Gradient() {
 // The canvas as the set-up leaves it, with the brush and the bucket's gradient.
 struct Canvas {
     Canvas() {
-        p.texWidth = p.texHeight = kSide;
-        p.clearPixels = bench::BodyPart();
-        p.pixels = p.clearPixels;
-        p.toSaveClearPixels.resize(bench::kCanvasBytes);
-        for (size_t i = 0; i < bench::kCanvasBytes; i += 4) {
-            const bool white = p.clearPixels[i] == 255 && p.clearPixels[i + 3] == 255;
-            const uint8_t v[4] = {uint8_t(white ? 255 : 225), 255, 255, uint8_t(white ? 255 : 1)};
-            std::memcpy(p.toSaveClearPixels.data() + i, v, 4);
-        }
-        p.toSavePixels = p.toSaveClearPixels;
-        p.drawingTexture = engine::Texture::Create(kSide, kSide);
-        p.hiQualityBrush = true;
-        p.drawMode = DrawMode::Default;
-        p.ChangeBrushSize();
-        p.MultiColor = true;
+        bench::SetUpCanvas(p, true);
         history.Reset(kSide, kSide, {p.pixels, p.toSavePixels});
     }
     // A long stroke zig-zagging over the interior, its path and colour moved by `n`.
