@@ -2,6 +2,12 @@
 
 #include <exception>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace app {
 
 bool BackgroundJob::Start(Work work) {
@@ -10,6 +16,10 @@ bool BackgroundJob::Start(Work work) {
     finished.store(false);
     error.clear();
     thread = std::thread([this, work = std::move(work)] {
+#if defined(__linux__)
+        // Below the game's own threads (and every thread this one starts): the frames come first.
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), kNiceness);
+#endif
         try {
             error = work(progress);
         } catch (const std::exception& e) {

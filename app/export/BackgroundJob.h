@@ -1,6 +1,7 @@
 // One piece of work on a thread of its own, with a progress the main thread reads each
 // frame and a result it takes once the work has ended. Destroying the job waits for the
-// work (a keepsake being written is finished, never cut off halfway).
+// work (a keepsake being written is finished, never cut off halfway). On Linux the thread
+// runs at a lower priority (niceness kNiceness), so it takes only the time the game leaves.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -14,6 +15,7 @@ class BackgroundJob {
 public:
     // The work returns its error, empty when it succeeded; it may set `progress` (0..1).
     using Work = std::function<std::string(std::atomic<float>& progress)>;
+    static constexpr int kNiceness = 10;
 
     BackgroundJob() = default;
     ~BackgroundJob() { Wait(); }

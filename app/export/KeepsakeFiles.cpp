@@ -1,6 +1,7 @@
 #include "app/export/KeepsakeFiles.h"
 
 #include <cstring>
+#include <thread>
 
 #include "engine/backends/headless/SoftwareRasterizer.h"
 #include "engine/core/Files.h"
@@ -11,6 +12,7 @@ namespace {
 using Quillby::Sketchory::CapturedPose;
 using Quillby::Sketchory::WorldBox;
 constexpr float kMargin = 0.05f;  // of the picture's smaller side, all round
+constexpr float kWebpQuality = 80.0f;
 
 void Report(std::atomic<float>* progress, float value) {
     if (progress) progress->store(value, std::memory_order_relaxed);
@@ -45,25 +47,36 @@ LoopFilesResult WriteLoopFiles(const Quillby::Sketchory::LoopCapture& loop, int 
     background.a = 255;  // the files are opaque: a GIF's one-bit transparency would fringe the outline
     const WorldBox box = Quillby::Sketchory::BoxOf(loop.poses);
     const int frameMs = (1000 + loop.framesPerSecond / 2) / loop.framesPerSecond;
-    engine::AnimatedWebpWriter webpWriter(side, side, frameMs);
+    std::atomic<int> drawn{0};
+    const float every = 2.0f * float(loop.poses.size());
+    // Each format draws its own frames: the two encoders run side by side and no more than
+    // one frame per encoder is ever held.
+    auto encode = [&](auto& writer, std::string& error) {
+        engine::DrawList list;
+        engine::SoftwareRasterizer raster(side, side);
+        const auto resolve = [](const engine::Texture* t) { return engine::TexelSourceOf(*t); };
+        for (const CapturedPose& pose : loop.poses) {
+            Quillby::Sketchory::ToDrawList(pose, box, side, side, kMargin, background, list);
+            raster.Render(list, resolve);
+            if (!writer.Add(TopDown(raster).data(), &error)) return std::vector<uint8_t>{};
+            Report(progress, 0.9f * float(++drawn) / every);
+        }
+        return writer.Finish(&error);
+    };
+    // Lossy at 80: a child's shaded bucket fills and strokes make lossless frames twice
+    // the size (bench/keepsake), and at this quality the loop looks as drawn.
+    engine::AnimatedWebpWriter webpWriter(side, side, frameMs, false, kWebpQuality);
     engine::AnimatedGifWriter gifWriter(side, side, frameMs);
-    engine::DrawList list;
-    engine::SoftwareRasterizer raster(side, side);
-    const auto resolve = [](const engine::Texture* t) { return engine::TexelSourceOf(*t); };
-    for (const CapturedPose& pose : loop.poses) {
-        Quillby::Sketchory::ToDrawList(pose, box, side, side, kMargin, background, list);
-        raster.Render(list, resolve);
-        const std::vector<uint8_t> frame = TopDown(raster);
-        if (!webpWriter.Add(frame.data(), &result.error) || !gifWriter.Add(frame.data(), &result.error)) return result;
-        ++result.frames;
-        Report(progress, 0.9f * float(result.frames) / float(loop.poses.size()));
-    }
-    const std::vector<uint8_t> webpBytes = webpWriter.Finish(&result.error);
-    if (webpBytes.empty()) return result;
-    const std::vector<uint8_t> gifBytes = gifWriter.Finish(&result.error);
-    if (gifBytes.empty()) return result;
+    std::string gifError;
+    std::vector<uint8_t> gifBytes;
+    std::thread gifThread([&] { gifBytes = encode(gifWriter, gifError); });
+    const std::vector<uint8_t> webpBytes = encode(webpWriter, result.error);
+    gifThread.join();
+    if (result.error.empty()) result.error = gifError;
+    if (!result.error.empty()) return result;
     if (!engine::Files::WriteAtomic(webp, webpBytes, &result.error) || !engine::Files::WriteAtomic(gif, gifBytes, &result.error))
         return result;
+    result.frames = int(loop.poses.size());
     result.webpBytes = webpBytes.size();
     result.gifBytes = gifBytes.size();
     Report(progress, 1.0f);

@@ -1,5 +1,6 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,9 @@ bool AnimatedGifWriter::Add(const uint8_t* rgba, std::string* error) {
         return ok;
     };
     if (s.failed) return done(false);
+    // libimagequant quantises with OpenMP threads, one per core: they would compete with
+    // the game's own frames, and a keepsake is in no hurry. One thread, the caller's.
+    omp_set_num_threads(1);
     std::memcpy(s.opaque.data(), rgba, s.opaque.size());
     for (size_t i = 3; i < s.opaque.size(); i += 4) s.opaque[i] = 255;
 

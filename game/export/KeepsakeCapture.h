@@ -28,9 +28,10 @@ public:
 
     // The loop of `animationName` (when the skeleton's data has it, else its first
     // animation) as `skeleton` shows it now (skin, colours), carried by `toWorld`; null
-    // when there is no animation to play.
+    // when there is no animation to play. `seconds` > 0 plays the loop for that long
+    // (repeating it) instead of once.
     static std::unique_ptr<LoopCatcher> Begin(const skeleton::Skeleton& skeleton, const std::string& animationName,
-                                              const glm::mat4& toWorld, int framesPerSecond);
+                                              const glm::mat4& toWorld, int framesPerSecond, float seconds = 0);
 
     // Catches poses until all are caught or `budgetMilliseconds` has passed (at least one
     // pose per call); true once every pose is caught.
@@ -42,7 +43,7 @@ public:
 
 private:
     LoopCatcher(const skeleton::Skeleton& skeleton, const skeleton::Animation& animation, const glm::mat4& toWorld,
-                int framesPerSecond);
+                int framesPerSecond, float seconds);
     skeleton::Skeleton copy;
     const skeleton::Animation* animation;
     glm::mat4 toWorld;

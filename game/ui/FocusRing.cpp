@@ -1,5 +1,6 @@
 #include "game/ui/FocusRing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@ constexpr float kRepeatEvery = 0.2f;
 constexpr float kStickFlick = 0.6f;    // stick push that steps the ring; it steps again once back under kStickRest
 constexpr float kStickRest = 0.3f;
 constexpr float kStickEntersPointer = 0.5f;
+constexpr int kSearchEvery = 12;       // frames between searches while nothing is asked (0.2 s)
 
 glm::vec2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
@@ -139,12 +141,23 @@ void FocusRing::Update() {
         !AnyKey(in, &engine::Input::KeyDown, {"up", "down", "left", "right"}) &&
         !AnyKey(in, &engine::Input::ButtonDown, {"dpup", "dpdown", "dpleft", "dpright"}))
         return;  // nothing asked for the ring: a touch player pays for no search
-    std::vector<Candidate> all = Candidates();
-    bool hasArea = false;
-    for (const Candidate& c : all) hasArea = hasArea || c.area;
+    auto anyArea = [](const std::vector<Candidate>& list) {
+        return std::any_of(list.begin(), list.end(), [](const Candidate& c) { return c.area; });
+    };
+    bool hasArea = anyArea(cache);  // as last searched
     const bool stickPushed = glm::length(in.LeftStick()) > kStickEntersPointer;
     const std::optional<glm::vec2> step = mode == Mode::Ring && !tapHeld ? StepDirection(in, dt, !hasArea) : std::nullopt;
     const bool confirm = ConfirmDown(in), toggle = Toggle(in);
+    // The search walks every interface tree: done when the ring is asked to act or its element
+    // went, else a few times a second (an element covered by a panel gives the ring up then).
+    const bool focusGone = !focusedObject.Get() || !focusedObject->ActiveInHierarchy();
+    if (!shown || step || confirm || toggle || (mode == Mode::Ring && (stickPushed || focusGone)) ||
+        ++sinceSearch >= kSearchEvery) {
+        cache = Candidates();
+        sinceSearch = 0;
+        hasArea = anyArea(cache);
+    }
+    std::vector<Candidate>& all = cache;
 
     if (!shown) {
         // The first key or button only shows the ring where it is (or the pointer, for a stick
@@ -173,7 +186,14 @@ void FocusRing::Update() {
             return;
         }
         const bool wasPressing = cursor.pressing;
-        cursor.Step(in, area->target.screen, dt, float(engine::Screen::Height()), ConfirmHeld(in) || confirm);
+        engine::Object* areaObject = area->target.object.Get();
+        auto* areaRect = areaObject ? areaObject->GetComponent<engine::RectTransform>() : nullptr;
+        if (!areaRect) {
+            cursor.Lift(in);
+            mode = Mode::Ring;
+            return;
+        }
+        cursor.Step(in, engine::ScreenRect(*areaRect), dt, float(engine::Screen::Height()), ConfirmHeld(in) || confirm);
         pressSent = cursor.pressing && !wasPressing;
         return;
     }

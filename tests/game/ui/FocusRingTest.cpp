@@ -90,7 +90,7 @@ TEST(FocusRingTest, TapsLikeAFingerAndStepsAsideForOne) {
     cover->SetAnchoredPosition({700, 450});
     cover->SetSizeDelta({300, 300});
     cover->GetObject().AddComponent<engine::Image>();
-    w.Frame();
+    for (int i = 0; i < 12; ++i) w.Frame();  // noticed within 0.2 s
     EXPECT_EQ(w.Focused(), "Area");
     EXPECT_EQ(w.clicks, std::vector<std::string>{"B"}) << "moving the ring taps nothing";
 }
