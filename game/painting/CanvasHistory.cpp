@@ -31,13 +31,14 @@ void XorApply(uint8_t* to, const uint8_t* delta, size_t n) {
 }
 }  // namespace
 
-CanvasHistory::CanvasHistory(size_t maxSteps) : maxSteps(std::max<size_t>(maxSteps, 1)) {}
+CanvasHistory::CanvasHistory(size_t maxSteps, size_t maxBytes) : maxSteps(std::max<size_t>(maxSteps, 1)), maxBytes(maxBytes) {}
 
 void CanvasHistory::Clear() {
     width = height = tilesX = tilesY = 0;
     refPixels = {};
     refDrawn = {};
     steps.clear();
+    stepBytes = 0;
     cursor = 0;
     scratch = {};
 }
@@ -101,9 +102,16 @@ bool CanvasHistory::Capture(ConstLayers now) {
     step.packed = Pack(scratch.data(), raw);
     step.tiles.shrink_to_fit();
 
-    steps.erase(steps.begin() + ptrdiff_t(cursor), steps.end());
+    while (steps.size() > cursor) {
+        stepBytes -= BytesOf(steps.back());
+        steps.pop_back();
+    }
+    stepBytes += BytesOf(step);
     steps.push_back(std::move(step));
-    if (steps.size() > maxSteps) steps.pop_front();
+    while (steps.size() > 1 && (steps.size() > maxSteps || stepBytes > maxBytes)) {
+        stepBytes -= BytesOf(steps.front());
+        steps.pop_front();
+    }
     cursor = steps.size();
     return true;
 }
@@ -142,10 +150,10 @@ bool CanvasHistory::Redo(Layers canvas, DirtyTiles* written) {
     return true;
 }
 
-size_t CanvasHistory::StepBytes() const {
-    size_t bytes = 0;
-    for (const Step& s : steps) bytes += sizeof(Step) + s.packed.capacity() + s.tiles.capacity() * sizeof(uint32_t);
-    return bytes;
+size_t CanvasHistory::BytesOf(const Step& s) {
+    return sizeof(Step) + s.packed.capacity() + s.tiles.capacity() * sizeof(uint32_t);
 }
+
+size_t CanvasHistory::StepBytes() const { return stepBytes; }
 
 }  // namespace Quillby::Sketchory

@@ -20,6 +20,9 @@ class CanvasHistory {
 public:
     static constexpr int kTileSide = 64;
     static constexpr size_t kDefaultMaxSteps = 50;
+    // A ceiling on the steps' bytes that drawing does not reach (50 large strokes and
+    // whole-part fills on a 1024 x 1024 canvas keep about 9 MiB); canvas-wide noise would.
+    static constexpr size_t kDefaultMaxBytes = size_t(48) << 20;
 
     // The two buffers of the canvas, RGBA rows of `width` pixels, both width * height * 4 bytes.
     struct Layers {
@@ -31,7 +34,9 @@ public:
         std::span<const uint8_t> drawn;
     };
 
-    explicit CanvasHistory(size_t maxSteps = kDefaultMaxSteps);
+    // Beyond maxSteps steps, or maxBytes of them, the oldest steps are dropped (the newest
+    // is always kept).
+    explicit CanvasHistory(size_t maxSteps = kDefaultMaxSteps, size_t maxBytes = kDefaultMaxBytes);
 
     // Drops every step and takes `start` as the reference. False (and the history stays
     // empty and off) when the buffers do not hold width * height pixels each.
@@ -41,7 +46,7 @@ public:
     bool Active() const { return width > 0; }
 
     // Ends a step: the tiles where `now` differs from the reference become one step (the
-    // oldest is dropped beyond the limit, the undone steps are dropped), and the reference
+    // oldest are dropped beyond the limits, the undone steps are dropped), and the reference
     // takes them. False when nothing changed (no step is made) or the history is off.
     bool Capture(ConstLayers now);
 
@@ -68,11 +73,13 @@ private:
     struct TileRect {
         int x0, y0, w, h;
     };
+    static size_t BytesOf(const Step& s);
     TileRect Tile(uint32_t index) const;
     bool TileDiffers(uint32_t index, ConstLayers now) const;
     bool Apply(const Step& step, Layers canvas, DirtyTiles* written);  // false, canvas untouched, if the record does not unpack
 
-    size_t maxSteps;
+    size_t maxSteps, maxBytes;
+    size_t stepBytes = 0;                       // StepBytes(), kept as steps come and go
     int width = 0, height = 0, tilesX = 0, tilesY = 0;
     std::vector<uint8_t> refPixels, refDrawn;  // the buffers at the last step end
     std::deque<Step> steps;                     // [0, cursor) undoable, [cursor, end) redoable
