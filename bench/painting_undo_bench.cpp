@@ -46,6 +46,7 @@ std::shared_ptr<engine::Texture> Gradient() {
 struct Canvas {
     Canvas() {
         bench::SetUpCanvas(p, true);
+        p.dirtyTiles.Resize(kSide, kSide);
         history.Reset(kSide, kSide, {p.pixels, p.toSavePixels});
     }
     // A long stroke zig-zagging over the interior, its path and colour moved by `n`.
@@ -64,6 +65,7 @@ struct Canvas {
         BucketLayers layers{PixelBuffer::Of(p.pixels, kSide, kSide), PixelBuffer::Of(p.toSavePixels, kSide, kSide),
                             ConstPixelBuffer::Of(p.clearPixels, kSide, kSide)};
         PaintBucketPassSampled(layers, colours[n % 4], *gradient, kSide / 2, kSide / 2);
+        p.dirtyTiles.MarkAll();  // as the game's bucket does
     }
     void Step(bool fill, int n) { fill ? Fill(n) : Stroke(n); }
     CanvasHistory::Layers Layers() { return {p.pixels, p.toSavePixels}; }
@@ -76,7 +78,8 @@ struct Canvas {
 
 const char* KindLabel(int64_t fill) { return fill ? "whole-part bucket fill" : "12-segment brush stroke"; }
 
-// Making the step on the frame the stroke ends or the fill's reveal finishes.
+// Making the step on the frame the stroke ends or the fill's reveal finishes: only the
+// tiles the paint marked are compared.
 void BM_UndoCapture(benchmark::State& state) {
     const bool fill = state.range(0) != 0;
     Canvas c;
@@ -84,7 +87,7 @@ void BM_UndoCapture(benchmark::State& state) {
     for (auto _ : state) {
         c.Step(fill, n++);  // something new each time; the canvas moves on as a child's does
         const auto t0 = Clock::now();
-        const bool made = c.history.Capture(c.Const());
+        const bool made = c.history.Capture(c.Const(), c.p.dirtyTiles);  // as the game makes its steps
         state.SetIterationTime(Since(t0));
         if (!made) state.SkipWithError("no step was made");
     }

@@ -35,6 +35,7 @@ CanvasHistory::CanvasHistory(size_t maxSteps, size_t maxBytes) : maxSteps(std::m
 
 void CanvasHistory::Clear() {
     width = height = tilesX = tilesY = 0;
+    marksSeen = nullptr;
     refPixels = {};
     refDrawn = {};
     steps.clear();
@@ -76,10 +77,27 @@ bool CanvasHistory::TileDiffers(uint32_t index, ConstLayers now) const {
 }
 
 bool CanvasHistory::Capture(ConstLayers now) {
+    marksSeen = nullptr;  // the next capture with marks compares every tile again
+    return CaptureTiles(now, nullptr, 0);
+}
+
+bool CanvasHistory::Capture(ConstLayers now, DirtyTiles& marks) {
+    const bool fits = DirtyTiles::kTileSide == kTileSide && marks.Width() == width && marks.Height() == height;
+    const bool since = fits && marksSeen == &marks;
+    const uint64_t checkpoint = markCheckpoint;
+    // Taken before the diff: a tile marked from here on belongs to the next step.
+    markCheckpoint = marks.Checkpoint();
+    marksSeen = fits ? &marks : nullptr;
+    return CaptureTiles(now, since ? &marks : nullptr, checkpoint);
+}
+
+bool CanvasHistory::CaptureTiles(ConstLayers now, const DirtyTiles* marks, uint64_t checkpoint) {
     if (!Active() || now.pixels.size() != refPixels.size() || now.drawn.size() != refDrawn.size()) return false;
     Step step;
-    for (uint32_t i = 0; i < uint32_t(tilesX * tilesY); ++i)
+    for (uint32_t i = 0; i < uint32_t(tilesX * tilesY); ++i) {
+        if (marks && !marks->ChangedSince(int(i % uint32_t(tilesX)), int(i / uint32_t(tilesX)), checkpoint)) continue;
         if (TileDiffers(i, now)) step.tiles.push_back(i);
+    }
     if (step.tiles.empty()) return false;
 
     // The XOR blocks, tile after tile: the canvas rows, then the paint layer's.

@@ -49,6 +49,10 @@ public:
     // oldest are dropped beyond the limits, the undone steps are dropped), and the reference
     // takes them. False when nothing changed (no step is made) or the history is off.
     bool Capture(ConstLayers now);
+    // The same, comparing only the tiles `marks` shows written since the previous capture
+    // with the same marks (every tile at the first one, or when the marks' canvas or tiles
+    // are not the history's). Leans on the writers' rule in DirtyTiles.h.
+    bool Capture(ConstLayers now, DirtyTiles& marks);
 
     // Undo turns `canvas`, which must equal the reference (capture first), back into the
     // state before the last step; Redo replays the last undone step. The tiles written are
@@ -76,6 +80,7 @@ private:
     static size_t BytesOf(const Step& s);
     TileRect Tile(uint32_t index) const;
     bool TileDiffers(uint32_t index, ConstLayers now) const;
+    bool CaptureTiles(ConstLayers now, const DirtyTiles* marks, uint64_t checkpoint);  // marks: only the tiles changed since checkpoint
     bool Apply(const Step& step, Layers canvas, DirtyTiles* written);  // false, canvas untouched, if the record does not unpack
 
     size_t maxSteps, maxBytes;
@@ -85,6 +90,8 @@ private:
     std::deque<Step> steps;                     // [0, cursor) undoable, [cursor, end) redoable
     size_t cursor = 0;
     std::vector<uint8_t> scratch;               // XOR blocks of the step being made or applied
+    const DirtyTiles* marksSeen = nullptr;      // the marks markCheckpoint belongs to
+    uint64_t markCheckpoint = 0;                // their checkpoint at the last capture
 };
 
 }  // namespace Quillby::Sketchory

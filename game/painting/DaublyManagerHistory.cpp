@@ -32,7 +32,8 @@ void DaublyManager::ResetHistory() {
     if (!history.Reset(texWidth, texHeight, ConstLayersOf(*this))) history.Clear();
 }
 
-void DaublyManager::CaptureHistoryStep() { history.Capture(ConstLayersOf(*this)); }
+// Only the tiles the paint paths marked since the last step are compared.
+void DaublyManager::CaptureHistoryStep() { history.Capture(ConstLayersOf(*this), dirtyTiles); }
 
 bool DaublyManager::CanUndoStep() const {
     return !InTransition() && history.Active() &&

@@ -190,3 +190,36 @@ TEST(CanvasHistoryTest, StepsBeyondTheByteCeilingDropTheOldestButNeverTheNewest)
         EXPECT_TRUE(c == states[5 - r.kept]) << r.maxBytes;
     }
 }
+
+// The game makes its steps from the paint paths' marks: a step holds what was marked since
+// the previous one, the first capture with the marks compares every tile (writes from
+// before the marks were handed over are not lost), and the tiles an undo writes back are
+// compared again at the next step.
+TEST(CanvasHistoryTest, StepsFromMarksHoldWhatWasMarkedSinceThePreviousStep) {
+    Canvas c(200, 130);
+    Quillby::Sketchory::DirtyTiles marks;
+    marks.Resize(200, 130);
+    CanvasHistory history;
+    ASSERT_TRUE(history.Reset(200, 130, c.Const()));
+    std::vector<Canvas> states{c};
+    const auto paint = [&](int x0, int y0, int x1, int y1, uint8_t v, bool mark) {
+        c.PaintBoth(x0, y0, x1, y1, v);
+        if (mark) marks.MarkDirty(x0, y0, x1, y1);
+    };
+    paint(150, 100, 160, 110, 11, false);  // before the first capture with marks: found by the full compare
+    ASSERT_TRUE(history.Capture(c.Const(), marks));
+    states.push_back(c);
+    paint(10, 10, 70, 20, 22, true);
+    ASSERT_TRUE(history.Capture(c.Const(), marks));
+    states.push_back(c);
+    EXPECT_FALSE(history.Capture(c.Const(), marks)) << "nothing marked since: no step";
+    ASSERT_TRUE(history.Undo(c.Layers(), &marks));
+    EXPECT_TRUE(c == states[1]);
+    paint(60, 60, 130, 70, 33, true);  // a new step after the undo, over other tiles
+    ASSERT_TRUE(history.Capture(c.Const(), marks));
+    ASSERT_TRUE(history.Undo(c.Layers(), &marks));
+    EXPECT_TRUE(c == states[1]);
+    ASSERT_TRUE(history.Undo(c.Layers(), &marks));
+    EXPECT_TRUE(c == states[0]);
+    EXPECT_FALSE(history.CanUndo());
+}
