@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/scenes/FocusRingSetup.h"
+#include "app/scenes/KeepsakeWidgets.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Sprite.h"
@@ -64,6 +66,9 @@ void BuildAnimationScene(engine::Engine& e) {
     safe->SetSizeDelta({0, 0});
     safe->GetObject().AddComponent<PinToSafeArea>();
     engine::Object* area = &safe->GetObject();
+    // The keyboard's or a controller's pointer walks the character as a held finger does,
+    // between the home and next buttons and above the animation buttons.
+    AddPointerArea(e, area, {200, 230}, {-260, -150});
 
     engine::Object* animatorObject = e.CreateObject("CharacterAnimator");
     animatorObject->SetActive(false);
@@ -103,6 +108,7 @@ void BuildAnimationScene(engine::Engine& e) {
     engine::RectTransform* handBtn = Picture(e, "HandOnButtons", area, "UI/Hand", {0.5f, 0}, {90, 60}, 130);
     handBtn->GetObject().GetComponent<engine::Image>()->raycastTarget = false;
     handBtn->GetObject().SetActive(false);
+    AddAnimationKeepsakeButton(e, area);
 
     animator->cam.Reset(camera);
     animator->canvas.Reset(ui);

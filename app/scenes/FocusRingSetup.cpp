@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/FocusFrame.h"
+#include "game/ui/FocusPointer.h"
 #include "game/ui/FocusRing.h"
 
 namespace app {
@@ -49,13 +50,22 @@ TexturePtr PointerPicture() {
     return Drawn(kSide, [](float u, float v) {
         const float r = std::hypot(u - 0.5f, v - 0.5f);
         // An open ring, so the paint under it shows, and a dot where the paint lands.
-        if (r < 0.09f) return Bands(r, {{0.09f, kDark}, {0.06f, kYellow}});
-        if (r < 0.12f) return engine::Color32{255, 255, 255, 230};
-        if (r < 0.3f) return engine::Color32{0, 0, 0, 0};
-        return Bands(r, {{0.5f, kDark}, {0.46f, kWhite}, {0.41f, kYellow}, {0.34f, kWhite}, {0.31f, kDark}});
+        if (r < 0.08f) return Bands(r, {{0.08f, kDark}, {0.05f, kYellow}});
+        if (r < 0.11f) return engine::Color32{255, 255, 255, 230};
+        if (r < 0.27f) return engine::Color32{0, 0, 0, 0};
+        return Bands(r, {{0.5f, kDark}, {0.47f, kWhite}, {0.435f, kYellow}, {0.33f, kWhite}, {0.3f, kDark}});
     });
 }
 }  // namespace
+
+engine::RectTransform* AddPointerArea(engine::Engine& e, engine::Object* parent, glm::vec2 offsetMin, glm::vec2 offsetMax) {
+    engine::RectTransform* area = engine::CreateUiObject(e, "PointerArea", parent);
+    area->SetAnchors({0, 0}, {1, 1});
+    area->SetOffsetMin(offsetMin);
+    area->SetOffsetMax(offsetMax);
+    area->GetObject().AddComponent<daubly::FocusPointerArea>();
+    return area;
+}
 
 void InstallFocusRing(engine::Engine& e) {
     engine::Object* root = e.CreateObject("FocusRingCanvas", &e.Scenes().PersistentScene());

@@ -1,7 +1,9 @@
 #include "app/scenes/OutsideServicesSetup.h"
 
+#include "app/export/KeepsakeButton.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/core/Log.h"
+#include "game/export/Gallery.h"
 #include "game/services/OutsideServices.h"
 #include "game/services/ServiceLinks.h"
 #include "game/settings/LanguageConstants.h"
@@ -46,6 +48,7 @@ void SetUpOutsideServices(engine::Engine& engine, engine::Platform& platform,
         following = true;
     }
     const std::string language = Quillby::Core::LanguageConstants::StartLanguage(engine.Prefs(), platform.PreferredLocales());
+    SetKeepsakePaper(Quillby::Sketchory::PaperForLocales(platform.PreferredLocales()));
     if (!Localization::SetLanguage(language)) engine::Log::Warning("no string table for " + language + ": English");
     SetVoiceLanguage(Localization::CurrentLanguage());
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scenes/KeepsakeWidgets.h"
 #include "app/scenes/OverlayWidgets.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/core/Object.h"
@@ -104,6 +105,7 @@ void BuildGeneralPage(engine::Engine& e, OverlayParts& parts, engine::Object* pa
                                             "settings.deviceSettings", &Settings::OpenSettings);
     // A platform without a settings page for the game gets no button that does nothing.
     if (!Quillby::Sketchory::OutsideServices::DeviceSettingsPage().Available()) device->GetObject().SetActive(false);
+    AddKeepsakeSettingsButtons(e, parts, page);
 }
 
 void BuildLanguagePage(engine::Engine& e, OverlayParts& parts, engine::Object* page) {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "app/scenes/CharacterTemplate.h"
+#include "app/scenes/FocusRingSetup.h"
 #include "app/scenes/PaintingScenePalette.h"
 #include "app/scenes/PaintingSceneSequence.h"
 #include "app/scenes/SceneAssets.h"
@@ -28,7 +29,6 @@
 #include "game/painting/CanvasLineArt.h"
 #include "game/painting/PaintManager.h"
 #include "game/skin/changeSpineTextures.h"
-#include "game/ui/FocusPointer.h"
 #include "game/ui/PlayAudio.h"
 #include "skeleton/CharacterLoader.h"
 
@@ -102,11 +102,7 @@ void BuildPaintingScene(engine::Engine& e) {
     area->GetObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     // Where the keyboard's or a controller's pointer paints: the screen left of the tool bar
     // and below the home, back and next buttons (the canvas shows there, whatever its zoom).
-    engine::RectTransform* board = engine::CreateUiObject(e, "PointerArea", ui);
-    board->SetAnchors({0, 0}, {1, 1});
-    board->SetOffsetMin({20, 20});
-    board->SetOffsetMax({-400, -130});
-    board->GetObject().AddComponent<daubly::FocusPointerArea>();
+    AddPointerArea(e, ui, {40, 40}, {-400, -175});
     auto label = [&](const char* name, float y) {
         engine::RectTransform* r = engine::CreateUiObject(e, name, ui);
         r->SetAnchors({1, 1}, {1, 1});
@@ -146,6 +142,7 @@ void BuildPaintingScene(engine::Engine& e) {
     paint->filterMode = engine::FilterMode::Bilinear;
     paint->useCustomBrushes = true;
     paint->customBrushes = Pictures("Brushes", {"Crayon", "Confetti"}, SoftBrush);
+    paint->overrideCustomBrushColor = true;  // the brush stamps are white grain: they take the chosen colour
     paint->useCustomPatterns = true;
     paint->customPatterns = Pictures("Patterns", {"Dots", "Stripes", "Stars", "Hearts", "Zigzag", "Checks", "Flowers"}, Dots);
     paint->RainbowPattern = PictureOr("Patterns/Rainbow", Rainbow);

@@ -16,6 +16,7 @@
 #include "game/ui/EelementEffect.h"
 #include "game/ui/PlayAudio.h"
 #include "game/ui/SwitchToolsSubGrid.h"
+#include "game/ui/UndoButton.h"
 
 namespace app {
 namespace {
@@ -23,11 +24,14 @@ using Quillby::Sketchory::AnimateToolsBackground;
 using Quillby::Sketchory::DaublyManager;
 using Quillby::Sketchory::PlayAudio;
 using Quillby::Sketchory::SwitchToolsSubGrid;
+using Quillby::Sketchory::UndoButton;
 
-// The tool bar: a column of buttons kColumnInset from the right edge.
+// The tool bar: a column of buttons kColumnInset from the right edge, the six tools and
+// the undo button below them.
 constexpr float kColumnInset = kPaletteBarWidth / 2;
-constexpr float kToolPitch = 150, kToolSize = 130;
-constexpr glm::vec2 kToolTouch{196, 148};  // the whole row of the bar answers a finger
+constexpr float kToolPitch = 136, kToolSize = 122;
+constexpr int kBarRows = 7;
+constexpr glm::vec2 kToolTouch{196, kToolPitch};  // the whole row of the bar answers a finger
 // The sub-grid panel, in the holder's units (the holder is drawn at 0.91): hidden behind
 // the bar at x 70, shown left of it at -120; 180 wide.
 constexpr float kPanelIn = 70, kPanelOut = -120, kPanelWidth = 180;
@@ -214,7 +218,7 @@ void BuildPaintingPalette(engine::Engine& e, engine::Object* ui, DaublyManager* 
     Picture(Rect(e, "ToolBar", ui, {1, 0}, {1, 1}, {1, 0.5f}, {kPaletteBarWidth, 0}, {0, 0}), nullptr, kBarColour);
     engine::RectTransform* column = Rect(e, "ToolColumn", ui, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-kColumnInset, 0});
     engine::Object* columnObject = &column->GetObject();
-    auto toolY = [](int i) { return (2.5f - float(i)) * kToolPitch; };
+    auto toolY = [](int i) { return (float(kBarRows - 1) / 2 - float(i)) * kToolPitch; };
 
     auto* bar = columnObject->AddComponent<SwitchToolsSubGrid>();
     engine::RectTransform* glow = Rect(e, "ToolHighlight", columnObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
@@ -245,6 +249,19 @@ void BuildPaintingPalette(engine::Engine& e, engine::Object* ui, DaublyManager* 
             bar->OnClickSwitchGrid(i);
             if (voices) voices->SelectToolSound(tool);
         });
+    }
+    {  // Undo: an action, not a tool, so it never slides out or takes the highlight.
+        engine::RectTransform* face = Rect(e, "Undo", columnObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {kToolSize, kToolSize}, {bar->toolRestX, toolY(6)});
+        Picture(face, disc);
+        engine::RectTransform* icon = Rect(e, "UndoIcon", &face->GetObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-22, -22}, {0, 0});
+        engine::Image* picture = Picture(icon, SpriteOf(LoadPicture("UI/Tools/Undo")));
+        picture->raycastTarget = false;
+        auto* undo = face->GetObject().AddComponent<UndoButton>();
+        undo->paint = paint;
+        undo->voices = voices;
+        undo->icon = picture;
+        OnPress(TouchArea(e, &face->GetObject(), kToolTouch), [undo] { undo->OnClick(); });
     }
     grids[0]->SetActive(true);
     // The marked tool is the one the child paints with from the start.

@@ -1,5 +1,6 @@
 // The painting screen's palette, for a child's finger: the tool bar along the right edge
-// (six round tool buttons, the chosen one slid out, tinted and ringed by the highlight)
+// (six round tool buttons, the chosen one slid out, tinted and ringed by the highlight,
+// and the undo button below them)
 // and, sliding out from behind it, the sub-grid of the chosen tool: the pencil's and the
 // brush's colours, the roller's patterns, the bucket's colours with the rainbow bucket,
 // the stickers. Lists longer than the screen scroll. Every press speaks or sounds.

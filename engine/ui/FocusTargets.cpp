@@ -17,13 +17,6 @@ namespace {
 
 glm::vec2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-Rect ScreenRect(const RectTransform& rt) {
-    auto corners = rt.GetWorldCorners();
-    glm::vec2 lo(corners[0]), hi(corners[0]);
-    for (const auto& c : corners) lo = glm::min(lo, glm::vec2(c)), hi = glm::max(hi, glm::vec2(c));
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 Component* HandlerAbove(Object* from) {
     for (Object* o = from; o; o = o->Parent())
         for (auto& c : o->Components())
@@ -70,6 +63,13 @@ Object* TopmostAt(const std::vector<PointerTarget>& targets, glm::vec2 p) {
 }
 }  // namespace
 
+Rect ScreenRect(const RectTransform& rt) {
+    auto corners = rt.GetWorldCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const auto& c : corners) lo = glm::min(lo, glm::vec2(c)), hi = glm::max(hi, glm::vec2(c));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 std::vector<FocusTarget> FindFocusTargets(Engine& engine) {
     std::vector<FocusTarget> out;
     if (!EventSystem::Of(engine)) return out;
@@ -102,13 +102,14 @@ std::vector<FocusTarget> FindFocusTargets(Engine& engine) {
                 RectTransform* view = scroll ? scroll->ViewportRect() : nullptr;
                 // Out of sight in a scroll view that is itself in reach: one scroll away.
                 if (view && IsAbove(&scroll->GetObject(), TopmostAt(targets, view->WorldCenter()))) {
-                    out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p, Ref<ScrollRect>(scroll)});
+                    out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p, Ref<ScrollRect>(scroll), true});
                     break;
                 }
                 continue;
             }
             if (HandlerAbove(TopmostAt(targets, p)) == handler) {
-                out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p, {}});
+                out.push_back({Ref<Object>(&handler->GetObject()), Ref<Component>(handler), own, p,
+                               Ref<ScrollRect>(ScrollAbove(node.object)), false});
                 break;
             }
         }

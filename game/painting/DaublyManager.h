@@ -174,6 +174,7 @@ public:
     glm::vec4 fadeInAndFadeOutColor{1, 1, 1, 0};  // scene
     Bytes temparrayforPattern;
     bool touchStartedOnInterface = false;  // the current touch began on a button, not the canvas
+    bool touchHeldAdvance = false;         // the current touch cancelled a pending advance
     bool isTablet = false;
     bool isGoingBack = false, isGoingForward = false;
     glm::vec3 currentAttachmentPos{0.0f};

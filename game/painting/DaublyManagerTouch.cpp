@@ -145,6 +145,7 @@ void DaublyManager::PaintOnMouseTouch() {
             return;
         }
         if (audio && !audio->IsPlaying()) audio->Play();
+        if (LoadNextImage) touchHeldAdvance = true;
         LoadNextImage = false;
         timeWithoutTouch = 0;
         RealtimeWithoutTouch = 0;
@@ -197,9 +198,18 @@ void DaublyManager::PaintOnMouseTouch() {
         if (audio) audio->Stop();
         if (getAreaSize && useLockArea && useMaskLayerOnly && drawMode != DrawMode::FloodFill)
             LockAreaFillWithThresholdMaskOnlyGetArea(initialX, initialY, true);
+        bool evaluated = false;
         if (CurrentCam && CurrentCam->orthographicSize == targetCamSize && CameraAtTarget() && IsAbleToSaveGame &&
-            !IsBucket(drawMode))
+            !IsBucket(drawMode)) {
             StartRoutine(TakeScreenShot());
+            evaluated = true;
+        }
+        // A touch that painted nothing (a tap beside the body part, a bucket refused) makes no
+        // save, and only a save's evaluation sets the advance again: without this a finished
+        // part could never move on once none of it was left to paint. Nothing was painted, so
+        // the part is still done; the wait starts over.
+        if (touchHeldAdvance && !evaluated && !fillAnimate) LoadNextImage = true;
+        touchHeldAdvance = false;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/settings/ParentalControl.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/flow/ServiceManager.h"
 #include "game/services/Advertising.h"
@@ -20,6 +21,11 @@ void ParentalControl::OnDestroy() {
 engine::Object* ParentalControl::AnswerBox() const {
     engine::Text* answer = UserAnswer.Get();
     return answer ? answer->GetObject().Parent() : nullptr;
+}
+
+void ParentalControl::Ask(std::function<void()> action) {
+    if (ParentalControl* gate = Current()) gate->OpenParentalControl(std::move(action));
+    else engine::Log::Warning("no parental gate in the overlay: the action is not run");
 }
 
 bool ParentalControl::IsOpen() const {

@@ -42,6 +42,8 @@ public:
 
     // The live gate, or null (Instance when alive).
     static ParentalControl* Current() { return Instance.Get(); }
+    // The live gate's question, then `action`; without a gate nothing runs (logged).
+    static void Ask(std::function<void()> action);
 
 protected:
     void Start() override;

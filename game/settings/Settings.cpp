@@ -43,10 +43,7 @@ void SetActive(const engine::Ref<engine::Object>& object, bool active) {
 }
 
 // The gate's question, then `action`; without a gate in the overlay nothing runs.
-void ThroughGate(std::function<void()> action) {
-    if (ParentalControl* gate = ParentalControl::Current()) gate->OpenParentalControl(std::move(action));
-    else engine::Log::Warning("no parental gate in the overlay: the action is not run");
-}
+void ThroughGate(std::function<void()> action) { ParentalControl::Ask(std::move(action)); }
 }  // namespace
 
 Settings* Settings::Current() { return current.Get(); }

@@ -149,13 +149,14 @@ void changeSpineTextures::Place(const SlotBodyPart& part, skeleton::Skin& workin
     PlaceAs(part, part.slot, part.key, working, templ);
 }
 
-void changeSpineTextures::PlaceDuplicates(int i, skeleton::Skin& working, const skeleton::Skin& templ) {
+void changeSpineTextures::PlaceDuplicates(int i, const SlotBodyPart& picture, skeleton::Skin& working,
+                                          const skeleton::Skin& templ) {
     if (!hasDuplicateAnim) return;
     for (int j = 0; j < duplicateAnimCount && j < int(duplicateSlotBodyParts.size()); ++j) {
         const auto& row = duplicateSlotBodyParts[size_t(j)].slotBodyParts;
         if (size_t(i) >= row.size()) continue;
         const SlotBodyPart& d = row[size_t(i)];
-        if (!d.key.empty() && !d.slot.empty()) PlaceAs(slotBodyParts[size_t(i)], d.slot, d.key, working, templ);
+        if (!d.key.empty() && !d.slot.empty()) PlaceAs(picture, d.slot, d.key, working, templ);
     }
 }
 
@@ -172,8 +173,8 @@ std::shared_ptr<skeleton::Skin> changeSpineTextures::FirstArtSkin() const {
     return nullptr;
 }
 
-void changeSpineTextures::ChoosePicture(int i, int Limit, bool useDrawing, bool& painted) {
-    SlotBodyPart& part = slotBodyParts[size_t(i)];
+std::shared_ptr<engine::Sprite> changeSpineTextures::PictureFor(int i, int Limit, bool useDrawing, bool& painted) const {
+    const SlotBodyPart& part = slotBodyParts[size_t(i)];
     painted = false;
     SelectedCharacter* holder = Holder();
     const auto findImage = [&](const std::string& slot, bool exact) -> std::shared_ptr<engine::Texture> {
@@ -183,8 +184,8 @@ void changeSpineTextures::ChoosePicture(int i, int Limit, bool useDrawing, bool&
         return nullptr;
     };
     if (i >= Limit) {
-        if (auto like = findImage(part.slot, false)) part.sprite = WholePicture(BlankTexture(like->Width(), like->Height()));
-        return;
+        if (auto like = findImage(part.slot, false)) return WholePicture(BlankTexture(like->Width(), like->Height()));
+        return part.sprite;
     }
     const std::shared_ptr<engine::Texture> uncoloured = findImage(part.slot, true);
     const std::string file = useDrawing ? DrawingRecordPath(i) : std::string();
@@ -204,12 +205,15 @@ void changeSpineTextures::ChoosePicture(int i, int Limit, bool useDrawing, bool&
                                std::to_string(uncoloured->Height()) + ")");
         } else {
             if (uncoloured) StampLineArt(*picture, *uncoloured);
-            part.sprite = WholePicture(picture);
             painted = true;
-            return;
+            return WholePicture(picture);
         }
     }
-    part.sprite = WholePicture(uncoloured);
+    return WholePicture(uncoloured);
+}
+
+void changeSpineTextures::ChoosePicture(int i, int Limit, bool useDrawing, bool& painted) {
+    slotBodyParts[size_t(i)].sprite = PictureFor(i, Limit, useDrawing, painted);
 }
 
 void changeSpineTextures::Apply(int Limit, bool IsDrawingScene) {
@@ -264,7 +268,7 @@ void changeSpineTextures::AnimationSceneApply(int Limit) {
         }
         if (!part.sprite || part.key.empty() || part.slot.empty()) continue;
         Place(part, *working, *templ);
-        PlaceDuplicates(i, *working, *templ);
+        PlaceDuplicates(i, part, *working, *templ);
         ShowSkin(working, true);
     }
     // A character with no body part to place still shows the fresh working skin.

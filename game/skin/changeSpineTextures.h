@@ -92,6 +92,12 @@ public:
     // body part before Limit with a saved drawing shows it, also in its duplicate slots.
     void AnimationSceneApply(int Limit);
 
+    // A skin for a keepsake, made beside the one the character shows (which stays as it
+    // is): every body part, duplicates too, shows its saved painting (`painted`) or its
+    // uncoloured picture, over the character's own art for the rest. Null without a
+    // skeleton or template skin (changeSpineTexturesKeepsake.cpp).
+    std::shared_ptr<skeleton::Skin> KeepsakeSkin(bool painted);
+
     // Blanks every extra.
     void removeExtras();
     // Puts the character's own art back on every extra.
@@ -135,11 +141,13 @@ private:
     std::shared_ptr<skeleton::Skin> TemplateSkin() const;
     std::shared_ptr<skeleton::Skin> FirstArtSkin() const;  // the first skin not named "default"
     // The picture of body part i as Apply chooses it; `painted` tells whether a saved drawing was used.
-    void ChoosePicture(int i, int Limit, bool useDrawing, bool& painted);
+    std::shared_ptr<engine::Sprite> PictureFor(int i, int Limit, bool useDrawing, bool& painted) const;
+    void ChoosePicture(int i, int Limit, bool useDrawing, bool& painted);  // into the part's sprite
     void Place(const SlotBodyPart& part, skeleton::Skin& working, const skeleton::Skin& templ);
     void PlaceAs(const SlotBodyPart& picture, const std::string& slot, const std::string& key, skeleton::Skin& working,
                  const skeleton::Skin& templ);
-    void PlaceDuplicates(int i, skeleton::Skin& working, const skeleton::Skin& templ);  // body part i's picture
+    // `picture` (body part i's) into body part i's duplicate slots.
+    void PlaceDuplicates(int i, const SlotBodyPart& picture, skeleton::Skin& working, const skeleton::Skin& templ);
     void ShowSkin(const std::shared_ptr<skeleton::Skin>& skin, bool clearCache);
     void ShowWorkingSkin() { ShowSkin(customSkin, true); }
     void BlankNumber(SlotBodyPart& number);

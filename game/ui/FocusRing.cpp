@@ -1,5 +1,6 @@
 #include "game/ui/FocusRing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -15,15 +16,9 @@ constexpr float kRepeatEvery = 0.2f;
 constexpr float kStickFlick = 0.6f;    // stick push that steps the ring; it steps again once back under kStickRest
 constexpr float kStickRest = 0.3f;
 constexpr float kStickEntersPointer = 0.5f;
+constexpr int kSearchEvery = 12;       // frames between searches while nothing is asked (0.2 s)
 
 glm::vec2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-
-engine::Rect ScreenRect(const engine::RectTransform& rt) {
-    auto c = rt.GetWorldCorners();
-    glm::vec2 lo(c[0]), hi(c[0]);
-    for (const auto& p : c) lo = glm::min(lo, glm::vec2(p)), hi = glm::max(hi, glm::vec2(p));
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
 
 bool Under(const engine::Object* ancestor, engine::Object* o) {
     for (; o; o = o->Parent())
@@ -62,7 +57,7 @@ std::vector<FocusRing::Candidate> FocusRing::Candidates() const {
     for (FocusPointerArea* a : GetEngine().FindObjectsOfType<FocusPointerArea>()) {
         auto* rt = a->GetObject().GetComponent<engine::RectTransform>();
         if (!rt || !a->IsActiveAndEnabled() || !engine::RootCanvasOf(a->GetObject())) continue;
-        const engine::Rect r = ScreenRect(*rt);
+        const engine::Rect r = engine::ScreenRect(*rt);
         // Covered by a panel (the settings, the gate): out of reach like a covered button.
         engine::Object* hit = events ? events->Raycast(Centre(r)) : nullptr;
         if (hit && !Under(&a->GetObject(), hit)) continue;
@@ -120,7 +115,8 @@ std::optional<glm::vec2> FocusRing::StepDirection(const engine::Input& in, float
 void FocusRing::EnterPointer(const engine::Rect& area) {
     mode = Mode::Pointer;
     // Back where it was when that is still on the area, else its middle.
-    if (!area.Contains(cursor.position)) cursor.position = Centre(area);
+    const glm::vec2 p = cursor.position;  // edges included: the pointer may rest on one
+    if (p.x < area.x || p.x > area.x + area.width || p.y < area.y || p.y > area.y + area.height) cursor.position = Centre(area);
 }
 
 void FocusRing::Hide() {
@@ -145,12 +141,23 @@ void FocusRing::Update() {
         !AnyKey(in, &engine::Input::KeyDown, {"up", "down", "left", "right"}) &&
         !AnyKey(in, &engine::Input::ButtonDown, {"dpup", "dpdown", "dpleft", "dpright"}))
         return;  // nothing asked for the ring: a touch player pays for no search
-    std::vector<Candidate> all = Candidates();
-    bool hasArea = false;
-    for (const Candidate& c : all) hasArea = hasArea || c.area;
+    auto anyArea = [](const std::vector<Candidate>& list) {
+        return std::any_of(list.begin(), list.end(), [](const Candidate& c) { return c.area; });
+    };
+    bool hasArea = anyArea(cache);  // as last searched
     const bool stickPushed = glm::length(in.LeftStick()) > kStickEntersPointer;
     const std::optional<glm::vec2> step = mode == Mode::Ring && !tapHeld ? StepDirection(in, dt, !hasArea) : std::nullopt;
     const bool confirm = ConfirmDown(in), toggle = Toggle(in);
+    // The search walks every interface tree: done when the ring is asked to act or its element
+    // went, else a few times a second (an element covered by a panel gives the ring up then).
+    const bool focusGone = !focusedObject.Get() || !focusedObject->ActiveInHierarchy();
+    if (!shown || step || confirm || toggle || (mode == Mode::Ring && (stickPushed || focusGone)) ||
+        ++sinceSearch >= kSearchEvery) {
+        cache = Candidates();
+        sinceSearch = 0;
+        hasArea = anyArea(cache);
+    }
+    std::vector<Candidate>& all = cache;
 
     if (!shown) {
         // The first key or button only shows the ring where it is (or the pointer, for a stick
@@ -179,7 +186,14 @@ void FocusRing::Update() {
             return;
         }
         const bool wasPressing = cursor.pressing;
-        cursor.Step(in, area->target.screen, dt, float(engine::Screen::Height()), ConfirmHeld(in) || confirm);
+        engine::Object* areaObject = area->target.object.Get();
+        auto* areaRect = areaObject ? areaObject->GetComponent<engine::RectTransform>() : nullptr;
+        if (!areaRect) {
+            cursor.Lift(in);
+            mode = Mode::Ring;
+            return;
+        }
+        cursor.Step(in, engine::ScreenRect(*areaRect), dt, float(engine::Screen::Height()), ConfirmHeld(in) || confirm);
         pressSent = cursor.pressing && !wasPressing;
         return;
     }
@@ -198,18 +212,33 @@ void FocusRing::Update() {
         return;
     }
     if (step) {
+        // Hidden list entries only along their own list.
         std::vector<engine::Rect> rects;
-        for (const Candidate& c : all) rects.push_back(c.target.screen);
-        if (auto next = engine::NextInDirection(rects, rects[*current], *step)) {
-            const engine::FocusTarget chosen = all[*next].target;
+        std::vector<size_t> index;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const engine::FocusTarget& t = all[i].target;
+            if (i != *current && t.outOfSight && !(t.scroll == all[*current].target.scroll)) continue;
+            rects.push_back(t.screen);
+            index.push_back(i);
+        }
+        if (auto pick = engine::NextInDirection(rects, all[*current].target.screen, *step)) {
+            const size_t next = index[*pick];
+            const engine::FocusTarget chosen = all[next].target;
             focusedObject = chosen.object;
-            if (chosen.scroll) {
+            if (chosen.outOfSight) {
                 engine::ScrollIntoView(chosen);
                 all = Candidates();  // the list moved under the ring
             }
             current = Resolve(all);
             if (!current) return;
         }
+    }
+    if (confirm && all[*current].target.outOfSight) {
+        // Scrolled away under the ring (a finger dragged the list): back into view, then tapped.
+        engine::ScrollIntoView(all[*current].target);
+        all = Candidates();
+        current = Resolve(all);
+        if (!current || all[*current].target.outOfSight) return;
     }
     const Candidate& c = all[*current];
     focusedObject = c.target.object;
@@ -244,7 +273,7 @@ void FocusRing::LateUpdate() {
     if (!showRing) drawnValid = false;
     if (showRing && ringRect) {
         // The element's rectangle now, after this frame's tweens (a tool bar sliding in).
-        if (auto* rt = focused->GetComponent<engine::RectTransform>()) focusedRect = ScreenRect(*rt);
+        if (auto* rt = focused->GetComponent<engine::RectTransform>()) focusedRect = engine::ScreenRect(*rt);
         if (!drawnValid) {
             drawnRect = focusedRect;
             drawnValid = true;
@@ -272,7 +301,7 @@ void FocusRing::LateUpdate() {
         pointerRect->SetPivot({0.5f, 0.5f});
         pointerRect->SetAnchoredPosition(cursor.position / scale);
         // Pressed, the pointer shrinks a little, like a finger pressing down.
-        const float side = (cursor.pressing ? 0.85f : 1.0f) * (100.0f + 6.0f * std::sin(clock * 2.0f * 3.14159265f / 1.4f));
+        const float side = (cursor.pressing ? 0.85f : 1.0f) * (130.0f + 6.0f * std::sin(clock * 2.0f * 3.14159265f / 1.4f));
         pointerRect->SetSizeDelta({side, side});
     }
 }

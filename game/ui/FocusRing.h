@@ -53,6 +53,8 @@ private:
     void EnterPointer(const engine::Rect& area);
     void Hide();
 
+    std::vector<Candidate> cache;  // the last search's answer
+    int sinceSearch = 0;
     bool shown = false;
     Mode mode = Mode::Ring;
     engine::Ref<engine::Object> focusedObject;

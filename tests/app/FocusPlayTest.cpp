@@ -4,6 +4,7 @@
 // painted with a finger at the same positions and frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -203,4 +204,49 @@ TEST(FocusPlayTest, AStrokeWithTheKeyboardPointerIsSavedAsTheSameStrokeWithAFing
         EXPECT_GT(red, 500) << "the stroke is on the canvas";
     }
     EXPECT_EQ(records, 1) << "one body part painted, one record";
+}
+
+TEST(FocusPlayTest, TheRingReachesTheToolBarsUndoButtonAndEnterThereUndoesTheStroke) {
+    const fs::path dir = Fresh("focus-undo");
+    AcceptedPrivacy(dir / "data");
+    // A keyboard stroke as above; then Tab brings the ring back onto the canvas, two steps
+    // right reach the colours and the tool bar (beside the pencil's yellow, the sticker),
+    // down to its lowest button (the undo) and on (it stays), up to its top (the brush), down
+    // again to the undo.
+    std::string script =
+        "wait 6s\nkey p\nkey 2\nkey tab\nkey tab\n"
+        "keydown space\nkeydown right\nwait 30\nkeyup right\nkeyup space\nwait 20\n"
+        "key tab\nkey right\nkey right\n";
+    for (auto [key, times] : {std::pair{"down", 8}, {"up", 6}, {"down", 6}})
+        for (int i = 0; i < times; ++i) script += std::string("key ") + key + "\n";
+    script += "wait 10\nscreenshot undo.png\nkey return\nwait 30\n";
+    std::vector<std::string> visited;
+    app::Options o;
+    o.paintCharacter = "Ladybug";
+    o.afterFrame = [&](engine::Engine& e, int) {
+        if (daubly::FocusRing* ring = RingOf(e); ring && ring->FocusedRect())
+            if (visited.empty() || visited.back() != ring->Focused()->name) visited.push_back(ring->Focused()->name);
+    };
+    ASSERT_EQ(RunScript(o, dir, script), 0);
+    // Along the bar and nowhere else: below its end the ring stays (the colour list's hidden
+    // entries are only reached along the list).
+    const std::vector<std::string> expected = {
+        "PointerArea", "YellowTouch", "StickerTouch", "EraserTouch", "UndoTouch",   "EraserTouch",
+        "StickerTouch", "BucketTouch", "RollerTouch", "PencilTouch", "BrushTouch", "PencilTouch",
+        "RollerTouch", "BucketTouch", "StickerTouch", "EraserTouch", "UndoTouch"};
+    EXPECT_EQ(visited, expected);
+
+    // Enter on it was a tap: the stroke is undone in the saved drawing.
+    int records = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "data")) {
+        if (entry.path().extension() != ".dat") continue;
+        ++records;
+        auto record = Quillby::Sketchory::ReadSaveDataFile(entry.path());
+        ASSERT_TRUE(record);
+        const auto& layer = *record->data.savedPixelsOnlyDrawn;
+        int red = 0;
+        for (size_t i = 0; i + 3 < layer.size(); i += 4) red += layer[i] == 255 && layer[i + 1] == 0 && layer[i + 2] == 0;
+        EXPECT_EQ(red, 0) << "no stroke left after the undo";
+    }
+    EXPECT_EQ(records, 1) << "the stroke was saved before it was undone";
 }

@@ -253,7 +253,7 @@ TEST(PaintingPaletteTest, EveryToolAndAChoiceOfEachListPaintsByFingerAlone) {
 }
 
 // At each of the five screen sizes every palette element lies on the screen, the tool
-// buttons and the list entries do not overlap one another, the list does not reach the
+// buttons (the undo button too) and the list entries do not overlap one another, the list does not reach the
 // canvas, and each touch area is at least as big as its picture.
 TEST(PaintingPaletteTest, LayoutFitsEveryScreenSize) {
     if (!HaveLadybug()) GTEST_SKIP() << "the asset tree has no Ladybug";
@@ -276,6 +276,7 @@ TEST(PaintingPaletteTest, LayoutFitsEveryScreenSize) {
             std::vector<std::string> names = {"SubGridBackGround", "SettingsButton", "Multi", "Red", "Orange", "Yellow",
                                               "Green", "Cyan", "Blue"};
             for (const char* t : kTools) names.insert(names.end(), {t, std::string(t) + "Touch"});
+            names.insert(names.end(), {"Undo", "UndoTouch"});
             for (const std::string& n : names)
                 if (engine::RectTransform* r = Element(e, n)) {
                     auto c = r->GetWorldCorners();
@@ -313,6 +314,12 @@ TEST(PaintingPaletteTest, LayoutFitsEveryScreenSize) {
             if (i > 0) apart(kTools[i - 1], kTools[i]);
             if (i > 0) apart(std::string(kTools[i - 1]) + "Touch", std::string(kTools[i]) + "Touch");
         }
+        // The undo button below the tools, the same size as they are.
+        onScreen("Undo");
+        onScreen("UndoTouch");
+        apart("Eraser", "Undo");
+        apart("EraserTouch", "UndoTouch");
+        EXPECT_NEAR(box("Undo").second.y - box("Undo").first.y, box("Eraser").second.y - box("Eraser").first.y, 0.5f) << label;
         onScreen("SubGridBackGround");
         apart("SubGridBackGround", "Brush");
         apart("SubGridBackGround", "SettingsButton");

@@ -241,3 +241,60 @@ read_digit() {  # NAME REGION INK_COLOUR KEY_COLOUR KEY_REGION_0 ... KEY_REGION_
   done
   echo "$best"
 }
+
+# The white areas of REGION of a picture, of at least MIN pixels, largest first, one line
+# each: "X Y AREA", X Y a point well inside the area (lower-left origin). Areas are found
+# as connected components of pure white; the point is the one nearest the area's centroid
+# whose neighbours 4 pixels away are in the area too, so a curved or ring-shaped area is
+# tapped inside itself.
+white_areas() {  # NAME REGION(WxH+X+Y) MIN
+  local w h x0 y0
+  IFS='x+' read -r w h x0 y0 <<<"$2"
+  convert "$work/shots/$1.png" -crop "$2" +repage -alpha off -fuzz 1% -fill black +opaque white \
+    -define connected-components:verbose=true -define connected-components:area-threshold="$3" \
+    -connected-components 4 -depth 16 "$work/labels.png" >"$work/areas.txt"
+  convert "$work/labels.png" -sample 25% txt:- |
+    awk -v x0="$x0" -v y0="$y0" -v H="$win_h" -v min="$3" '
+      FNR == NR {
+        if ($0 ~ /srgb\(0,0,0\)/ || $2 !~ /^[0-9]+$/ || $5 + 0 < min) next
+        split($4, c, ",")
+        cx[$2] = c[1]; cy[$2] = c[2]; area[$2] = $5; next
+      }
+      FNR > 1 { lab[$1, $2] = $3 }
+      END {
+        for (k in lab) {
+          id = lab[k]
+          if (!(id in area)) continue
+          split(k, p, SUBSEP); x = p[1]; y = p[2]
+          if (lab[x - 1, y] != id || lab[x + 1, y] != id || lab[x, y - 1] != id || lab[x, y + 1] != id) continue
+          d = (x * 4 + 2 - cx[id]) ^ 2 + (y * 4 + 2 - cy[id]) ^ 2
+          if (!(id in best) || d < best[id]) { best[id] = d; bx[id] = x * 4 + 2; by[id] = y * 4 + 2 }
+        }
+        for (id in bx) printf "%d %d %d\n", x0 + bx[id], H - 1 - (y0 + by[id]), area[id]
+      }' FS='[ :]+' "$work/areas.txt" FS='[,: ()]+' - | sort -k3,3nr
+}
+
+# The run of white pixels of a picture's row through (X, Y): "X1 X2" (lower-left origin).
+white_run() {  # NAME X Y
+  convert "$work/shots/$1.png" -crop "${win_w}x1+0+$((win_h - 1 - $3))" +repage txt:- |
+    awk -v x="$2" -F'[,: ()]+' '
+      NR > 1 { white[$1] = ($3 >= 250 && $4 >= 250 && $5 >= 250) }
+      END { a = x; b = x; while (white[a - 1]) --a; while (white[b + 1]) ++b; print a, b }'
+}
+
+# The entries of the open list of the tool bar, top to bottom, from the picture: the list is
+# a white column; each entry is a run of rows with colour in them. "Y" lines (lower-left).
+list_entries() {  # NAME X_CENTRE
+  local half=$((30 * win_h / 1008))
+  convert "$work/shots/$1.png" -crop "$((2 * half))x${win_h}+$(($2 - half))+0" +repage -alpha off \
+    -scale "1x${win_h}!" txt:- |
+    awk -v H="$win_h" -v min="$((40 * win_h / 1008))" -F'[,: ()]+' '
+      NR > 1 {
+        y = $2; white = ($3 >= 245 && $4 >= 245 && $5 >= 245)
+        if (white) { inside = 1; if (top != "" && y - top >= min) print H - 1 - int((top + y - 1) / 2); top = "" }
+        else if (inside && top == "") top = y
+      }'
+}
+
+# How many body parts the game counts as done, from the analytics log in the data folder.
+steps_done() { grep -c '"event":"Step_completed"' "$data/analytics.jsonl" 2>/dev/null || true; }

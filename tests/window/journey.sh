@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The whole game in a real window under Xvfb, driven with xdotool as a child (and once a
 # grown-up) would: launch, accept the privacy notice, pick the first character on the
-# selection screen, colour its first body part with the palette's bucket, open the settings
-# through the parental gate. Checks
-# are made on the window's pictures and on the data folder. Skips (status 77) only when no
-# X server can be started.
+# selection screen, colour every body part with the palette (brush and pencil strokes,
+# bucket taps on what is left white), watch the character come alive, go home and find the
+# tick on its tile, open the settings through the parental gate. Checks are made on the
+# window's pictures and on the data folder. Skips (status 77) only when no X server can be
+# started.
 #   journey.sh GAME SKETCHORY_DAT WORK_DIR
 set -euo pipefail
 game=$1
@@ -18,7 +19,8 @@ source "$here/drive.sh"
 W=1280 H=720
 start_x $W $H
 echo "real-window journey on $DISPLAY"
-start_game "$game" --size ${W}x${H} --data-dir "$work/data"
+data="$work/data"
+start_game "$game" --size ${W}x${H} --data-dir "$data"
 s1000() { echo $(($1 * H / 1008)); }  # interface units (a canvas 1008 units high) to pixels
 
 # --- Launch: the splash, then the selection screen and the privacy notice over it -----------
@@ -40,76 +42,170 @@ wait_still selection 30 "$tile_box"
 read -r r g b <<<"$(pixels selection 10 $((H / 2)))"
 [ "$r" -gt 160 ] || fail "the privacy notice is still up after its accept button was tapped ($r $g $b)"
 [ "$(count_colour selection "$tile_box" "rgb(255,255,255)" 8%)" -gt 1000 ] || fail "no tile where the first one belongs"
-ticks_before=$(count_colour selection "$tile_box" "rgb(120,209,137)" 12%)
+# A finished character's tile carries a green tick on its top-right corner, its centre
+# about 102 units right of and 103 above the tile's.
+tick_box="$(s1000 70)x$(s1000 70)+$((tile_x + $(s1000 102) - $(s1000 35)))+$((H - 1 - tile_y - $(s1000 103) - $(s1000 35)))"
+tick_share() { echo $((100 * $(count_colour "$1" "$tick_box" "rgb(47,184,74)" 6%) / ($(s1000 70) * $(s1000 70)))); }
+ticks_before=$(tick_share selection)
+[ "$ticks_before" -lt 20 ] || fail "a tick on the first tile before its character was painted ($ticks_before% of its corner)"
 note "selection screen reached; privacy notice accepted"
 tap "$tile_x" "$tile_y"
 
-# --- The painting canvas: every body part coloured with the bucket -------------------------
-# The palette keeps to the right edge: the tool bar's buttons 105 units from it, 150 apart
-# down the middle (Brush, Pencil, Roller, Bucket, Sticker, Eraser); the bucket's list slides
-# out left of the bar, its entries 124 x 0.91 units apart from 220 units below the middle's
-# top half: the rainbow bucket, then Red, Orange, ...
+# --- The painting canvas: every body part coloured with the palette --------------------------
+# The palette keeps to the right edge: the tool bar's buttons 105 units from it, 136 apart
+# down the middle (Brush, Pencil, Roller, Bucket, Sticker, Eraser, Undo); a tool's list slides out
+# left of the bar, 288 units from the edge: its entries are read off the picture (the
+# rainbow first, then Red, Orange, Yellow, Green, Cyan, ...). The canvas is what is left of
+# the screen beside the tool bar and below the buttons along the top.
 wait_for_scene "Daubly Scene" 60
-bar_x=$((W - $(s1000 105)))
-tool_y() { echo $((H / 2 - ($1 * 2 - 5) * $(s1000 150) / 2)); }
-sleep 1
-tap "$bar_x" "$(tool_y 3)"  # the bucket
-sleep 1.2
-list_x=$((W - $(s1000 288))) orange_y=$((H - 1 - $(s1000 476)))
-tap "$list_x" "$orange_y"
-sleep 0.5
+bar_x=$((W - $(s1000 105))) list_x=$((W - $(s1000 288)))
+tool_y() { echo $((H / 2 - ($1 - 3) * $(s1000 136))); }
 canvas="$((W - $(s1000 420)))x$((H - $(s1000 130)))+0+$(s1000 130)"
-# Taps on white until none is left that was not tapped already: each fill turns its area
-# orange, so the next picture offers what is still white.
-# The body part's drawing fades in once the camera has settled on it.
-# (The guide hand keeps moving over it, so the picture is never still.)
-deadline=$(($(date +%s) + 60))
-until shot painting && [ -n "$(white_points painting 16 "$canvas")" ]; do
-  [ "$(date +%s)" -lt "$deadline" ] || fail "no white body part on the painting screen within 60 s"
+colour_names=(Rainbow Red Orange Yellow Green Cyan)
+# Paint of each colour as it shows on the canvas: "R G B TOLERANCE".
+declare -A looks=([Red]="255 0 0 90" [Green]="70 180 40 90" [Orange]="255 150 30 90" [Cyan]="40 230 240 90")
+
+pick() {  # TOOL(0 Brush, 1 Pencil, 2 Roller, 3 Bucket, ...) COLOUR_NAME
+  tap "$bar_x" "$(tool_y "$1")"
+  sleep 1.2  # the bar is busy while the lists slide
+  shot list
+  mapfile -t entries < <(list_entries list "$list_x")
+  local i
+  for i in "${!colour_names[@]}"; do
+    [ "${colour_names[$i]}" = "$2" ] && break
+  done
+  [ "${#entries[@]}" -gt "$i" ] || fail "the list of tool $1 shows ${#entries[@]} entries, not $2's"
+  tap "$list_x" "${entries[$i]}"
   sleep 0.5
+}
+
+# Waits for the body part's white drawing: it fades in once the camera rests on it, so a
+# large white area whose size holds still between two pictures (the guide hand that
+# traces the outline changes it a little).
+wait_for_part() {  # SECONDS
+  local deadline=$(($(date +%s) + $1)) a="" last=0 still=0
+  while [ "$still" -lt 2 ]; do
+    [ "$(current_scene)" = "Daubly Scene" ] || return 1
+    [ "$(date +%s)" -lt "$deadline" ] || fail "no body part to colour within $1 s"
+    sleep 0.4
+    shot part
+    read -r _ _ a <<<"$(white_areas part "$canvas" 2000 | head -n1)"
+    a=${a:-0}
+    if [ "$a" -gt 0 ] && [ $((a * 10)) -ge $((last * 9)) ] && [ $((a * 9)) -le $((last * 10)) ]; then
+      still=$((still + 1))
+    else
+      still=0
+    fi
+    last=$a
+  done
+}
+
+# A stroke across the largest white area: paced moves along its middle row; the paint
+# must be on the picture where the finger went.
+stroke_part() {  # COLOUR_NAME
+  local x y a x1 x2 pts=() px ok=0 n=0
+  shot part
+  read -r x y a <<<"$(white_areas part "$canvas" 2000 | head -n1)"
+  [ -n "$x" ] || fail "no white area to stroke across"
+  read -r x1 x2 <<<"$(white_run part "$x" "$y")"
+  x1=$((x1 + 24)) x2=$((x2 - 24))
+  [ $((x2 - x1)) -gt 60 ] || fail "the white area at $x,$y is too narrow for a stroke ($x1-$x2)"
+  for ((px = x1; px <= x2; px += 12)); do pts+=("$px" "$y"); done
+  stroke "${pts[@]}"
+  sleep 0.5
+  shot stroked
+  read -r r g b t <<<"${looks[$1]}"
+  for ((px = x1 + 10; px <= x2 - 10; px += (x2 - x1) / 6)); do
+    n=$((n + 1))
+    near "$(pixels stroked "$px" "$y")" "$r" "$g" "$b" "$t" && ok=$((ok + 1))
+  done
+  [ "$ok" -ge $((n - 1)) ] || fail "the $1 stroke from $x1 to $x2 at height $y shows at $ok of $n points"
+  strokes=$((strokes + 1))
+}
+
+# Bucket taps on the largest white areas until the game counts the part as done. A tap
+# that changes nothing (white of another body part drawn in front of this one) is not
+# repeated there.
+fill_part() {
+  local before=$1 taps=0 deadline=$(($(date +%s) + 40)) x y a f fx fy skip p
+  local -a foreign=()
+  local -A missed=()
+  while [ "$(steps_done)" -le "$before" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "body part $((before + 1)) not done after $taps bucket taps"
+    shot fill
+    p=""
+    while read -r x y a; do
+      skip=""
+      for f in "${foreign[@]}"; do
+        read -r fx fy <<<"$f"
+        [ $(((x - fx) * (x - fx) + (y - fy) * (y - fy))) -le 400 ] && skip=1
+      done
+      [ -z "$skip" ] && { p="$x $y"; break; }
+    done < <(white_areas fill "$canvas" 150)
+    if [ -z "$p" ]; then sleep 0.3; continue; fi  # all painted: the part moves on shortly
+    tap $p
+    taps=$((taps + 1)) fills=$((fills + 1))
+    sleep 0.8  # the fill's reveal
+    shot tapped
+    if near "$(pixels tapped $p)" 255 255 255 4; then
+      missed[$p]=$((${missed[$p]:-0} + 1))
+      [ "${missed[$p]}" -lt 3 ] || foreign+=("$p")
+    fi
+  done
+}
+
+# Each body part its own colour; the first with the brush and the second with the pencil
+# first (strokes), then the bucket for what is left.
+parts=0 strokes=0 fills=0 painted_colours=()
+sleep 1
+while wait_for_part 40; do
+  colour=${colour_names[$((1 + parts % 5))]}
+  [ "$colour" = Yellow ] && colour=Cyan
+  case $parts in
+    0) pick 0 "$colour"; stroke_part "$colour"; stroke_part "$colour" ;;
+    1) pick 1 "$colour"; stroke_part "$colour" ;;
+  esac
+  pick 3 "$colour"
+  fill_part "$parts"
+  parts=$((parts + 1))
+  painted_colours+=("$colour")
+  [ "$parts" -lt 12 ] || fail "more than 12 body parts"
+  # The finished part plays its animation with the camera pulled back; then the next
+  # part's canvas comes, or after the last the animation scene.
+  sleep 2
+done
+note "painting: $parts body parts coloured (${painted_colours[*]}) with $strokes strokes and $fills bucket taps"
+
+# --- The character alive, then home -----------------------------------------------------------
+wait_for_scene "CharacterAnimation" 60
+sleep 3
+shot alive
+for colour in "${painted_colours[@]}"; do
+  read -r r g b t <<<"${looks[$colour]}"
+  [ "$(count_colour alive "${W}x${H}+0+0" "rgb($r,$g,$b)" 20%)" -gt 300 ] ||
+    fail "no $colour on the character in the animation scene"
 done
 sleep 1
-taps=0 first=""
-declare -A tried=()
-deadline=$(($(date +%s) + 120))
-while [ "$(current_scene)" = "Daubly Scene" ]; do
-  [ "$(date +%s)" -lt "$deadline" ] || fail "the body part still had white after 120 s ($taps taps)"
-  shot painting
-  mapfile -t points < <(white_points painting 16 "$canvas")
-  next=""
-  for p in "${points[@]}"; do
-    [ -n "${tried[$p]:-}" ] || { next=$p; break; }
-  done
-  [ -n "$next" ] || break
-  first=${first:-$next}
-  tap $next
-  taps=$((taps + 1))
-  sleep 0.4
-  # Where a tap changed nothing (another body part drawn in front), the white around it is
-  # not this body part's: those points are not tapped again.
-  shot tapped
-  read -r tx ty <<<"$next"
-  if near "$(pixels tapped $next)" 255 255 255 4; then
-    for p in "${points[@]}"; do
-      read -r px py <<<"$p"
-      [ $(((px - tx) * (px - tx) + (py - ty) * (py - ty))) -le 3600 ] && tried[$p]=1
-    done
-  fi
-  tried[$next]=1
-done
-[ -n "$first" ] || fail "no white body part on the painting screen"
-shot painted
-orange=$(count_colour painted "$canvas" "rgb(255,160,40)" 20%)
-[ "$orange" -gt 20000 ] || fail "little orange on the canvas after $taps bucket taps ($orange pixels)"
-note "painting: $taps bucket taps left the first body part orange ($orange pixels)"
-# The next body part follows: new white comes into view where the camera moves on.
-before=$(white_points painted 16 "$canvas" | md5sum)
+shot alive2
+moved=$(compare -metric AE "$work/shots/alive.png" "$work/shots/alive2.png" null: 2>&1) || true
+[ "$moved" -gt 200 ] || fail "the character does not move in the animation scene ($moved pixels changed)"
+note "the character is alive in its colours ($moved pixels changed in a second)"
+# The home button: 150 units, its centre 110 units in from the top-left corner.
+tap "$(s1000 110)" "$((H - 1 - $(s1000 110)))"
+wait_for_scene "Selection Scene" 60
+# The loading panel stays over the selection screen a little longer: the tiles show after it.
 deadline=$(($(date +%s) + 30))
-until shot moved && [ -n "$(white_points moved 16 "$canvas")" ] && [ "$(white_points moved 16 "$canvas" | md5sum)" != "$before" ]; do
-  [ "$(date +%s)" -lt "$deadline" ] || fail "no next body part within 30 s of the first one being coloured"
-  sleep 0.5
+until shot home && [ "$(count_colour home "$tile_box" "rgb(255,255,255)" 8%)" -gt 1000 ]; do
+  [ "$(date +%s)" -lt "$deadline" ] || fail "no tiles on the selection screen within 30 s of going home"
+  sleep 0.3
 done
-note "the next body part followed"
+wait_still home 30 "$tile_box"
+ticks_after=$(tick_share home)
+[ "$ticks_after" -ge 50 ] ||
+  fail "no tick on the tile of the finished character (its green in $ticks_after% of the tile's corner)"
+read -r r g b t <<<"${looks[${painted_colours[0]}]}"
+[ "$(count_colour home "$tile_box" "rgb($r,$g,$b)" 20%)" -gt 200 ] || fail "the tile does not show the painting"
+note "home: the tile shows the painting and its tick"
 
 # --- The settings, through the parental gate --------------------------------------------------
 # The overlay's settings button: 96 units, its top-right corner 350 units from the right
@@ -146,15 +242,15 @@ note "settings opened through the gate ($a + $b = $answer)"
 # --- The data folder ---------------------------------------------------------------------------
 stop_game
 records=("$work/data"/*/*.dat)
-[ -f "${records[0]}" ] || fail "no saved drawing in $work/data"
+[ "${#records[@]}" -ge "$parts" ] && [ -f "${records[0]}" ] || fail "${#records[@]} saved drawings in $work/data for $parts body parts"
 for record in "${records[@]}"; do
   "$dat" check "$record" >/dev/null || fail "$(basename "$record") is not a sound saved drawing"
 done
 note "${#records[@]} sound drawings: $(for r in "${records[@]}"; do basename "$r" .dat; done | tr '\n' ' ')"
 prefs="$work/data/preferences.json" log="$work/data/analytics.jsonl"
 grep -q '"AcceptPrivacy": 1' "$prefs" || fail "the accepted privacy notice was not kept in $prefs"
-grep -q '"FloodFillModeColor": "[0-9,]*,Orange"' "$prefs" || fail "the bucket's orange was not kept in $prefs"
-for event in Privacy_popup_closed drawing_started; do
+grep -q "\"FloodFillModeColor\": \"[0-9,]*,${painted_colours[-1]}\"" "$prefs" || fail "the bucket's last colour was not kept in $prefs"
+for event in Privacy_popup_closed drawing_started drawing_completed; do
   grep -q "\"event\":\"$event\"" "$log" || fail "no $event in the analytics log"
 done
 note "preferences and analytics log kept in the data folder"

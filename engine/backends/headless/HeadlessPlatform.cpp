@@ -1,5 +1,7 @@
 #include "engine/backends/headless/HeadlessPlatform.h"
 
+#include <algorithm>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Png.h"
@@ -73,7 +75,9 @@ void HeadlessPlatform::Present(const DrawList& frame) {
 }
 
 void HeadlessPlatform::Rasterise(const DrawList& frame) {
-    raster.Resize(options.screenSize.x, options.screenSize.y);
+    // Render clears every pixel, so the image is only reallocated when the screen's size changes.
+    if (raster.Width() != std::max(options.screenSize.x, 1) || raster.Height() != std::max(options.screenSize.y, 1))
+        raster.Resize(options.screenSize.x, options.screenSize.y);
     raster.Render(frame, [](const Texture* t) { return TexelSourceOf(*t); });
 }
 

@@ -39,8 +39,6 @@ public:
     const std::vector<uint8_t>& Pixels() const { return pixels; }  // RGBA, bottom-up
 
 private:
-    void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const TexelSource* tex,
-                      BlendMode blend, const ClipRect& clip);
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
 };

@@ -52,6 +52,15 @@ TEST(InputScriptTest, RejectsBadLinesNamingFileAndLine) {
         {"up 1e39 3\n", "position out of range"},
         {"wait 1e42\n", "wait amount too large"},
         {"wait 1e300s\n", "wait amount too large"},
+        {"button\n", "button needs a name"},
+        {"button z\n", "unknown controller button \"z\""},
+        {"button a sideways\n", "button needs a name and maybe down or up"},
+        {"button a down now\n", "button needs a name"},
+        {"stick 0.5\n", "stick needs two numbers from -1 to 1"},
+        {"stick 1.5 0\n", "stick needs two numbers from -1 to 1"},
+        {"stick 0 nan\n", "stick needs two numbers"},
+        {"keydown\n", "keydown needs a name"},
+        {"keyup\n", "keyup needs a name"},
     };
     for (const Row& r : rows) {
         std::string error;
@@ -96,4 +105,50 @@ TEST(HeadlessPlatformTest, ScriptDrivesThePointerFrameByFrame) {
     EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
     EXPECT_TRUE(std::filesystem::is_regular_file(shotDir + "/a.png"));
     EXPECT_NEAR(engine.Time().time, seen.size() / 60.0, 1e-9);
+}
+
+TEST(HeadlessPlatformTest, HeldKeysButtonsAndTheStickLandFrameByFrame) {
+    std::string error;
+    auto script = InputScript::Parse("keydown space\n"   // 1
+                                     "wait 2\n"          // 2, 3
+                                     "keyup space\n"     // 4
+                                     "key ctrl+z\n"      // 5: down and up within the frame
+                                     "button a down\n"   // 6
+                                     "button a up\n"     // 7
+                                     "button dpleft\n"   // 8
+                                     "stick 0.5 -1\n"    // 9
+                                     "wait 1\n"          // 10: the stick stays pushed
+                                     "stick 0 0\n",      // 11
+                                     "held.txt", &error);
+    ASSERT_TRUE(script) << error;
+    HeadlessPlatform::Options o;
+    o.screenSize = {320, 240};
+    o.script = std::move(*script);
+    HeadlessPlatform platform(std::move(o));
+    Engine engine;
+    struct Seen {
+        bool spaceHeld, spaceUp, undoDown, zHeld, zUp, aDown, aHeld, aUp, leftDown, leftUp;
+        glm::vec2 stick;
+    };
+    std::vector<Seen> frames;
+    for (int i = 0; i < 11; ++i) {
+        platform.PumpEvents(engine.GetInput());
+        engine.Tick(1.0 / 60.0);
+        const Input& in = engine.GetInput();
+        frames.push_back({in.KeyHeld("space"), in.KeyUp("space"), in.KeyDown("ctrl+z"), in.KeyHeld("z"), in.KeyUp("z"),
+                          in.ButtonDown("a"), in.ButtonHeld("a"), in.ButtonUp("a"), in.ButtonDown("dpleft"),
+                          in.ButtonUp("dpleft"), in.LeftStick()});
+    }
+    for (int f : {0, 1, 2}) EXPECT_TRUE(frames[f].spaceHeld) << "frame " << f + 1;
+    EXPECT_FALSE(frames[3].spaceHeld);
+    EXPECT_TRUE(frames[3].spaceUp);
+    EXPECT_TRUE(frames[4].undoDown) << "the shortcut by its full name";
+    EXPECT_TRUE(frames[4].zUp) << "released under its bare name";
+    EXPECT_FALSE(frames[4].zHeld) << "a tap is over within its frame";
+    EXPECT_TRUE(frames[5].aDown && frames[5].aHeld);
+    EXPECT_TRUE(frames[6].aUp && !frames[6].aHeld);
+    EXPECT_TRUE(frames[7].leftDown && frames[7].leftUp);
+    EXPECT_EQ(frames[8].stick, glm::vec2(0.5f, -1.0f));
+    EXPECT_EQ(frames[9].stick, glm::vec2(0.5f, -1.0f));
+    EXPECT_EQ(frames[10].stick, glm::vec2(0.0f));
 }

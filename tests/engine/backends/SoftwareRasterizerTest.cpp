@@ -1,6 +1,10 @@
 // The software rasteriser: coverage by the fill rule, blending, textures and clipping.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <vector>
+
 #include "engine/backends/headless/SoftwareRasterizer.h"
 
 using namespace engine;
@@ -64,4 +68,67 @@ TEST(SoftwareRasterizerTest, TexturedQuadRowsAreBottomUpAndClipped) {
     const uint8_t* mid = At(r, 1, 1);  // texel space (0.75, 0.75): mostly red, some of the rest
     EXPECT_GT(mid[0], mid[1]);
     EXPECT_GT(mid[0], mid[2]);
+}
+
+TEST(SoftwareRasterizerTest, TriangleFanAndTurnedQuadCoverEveryPixelOnce) {
+    // Edges shared at every angle: each inner pixel is drawn once, none twice.
+    const glm::vec2 centre(40.3f, 30.7f);
+    const float radius = 26;
+    struct Shape { const char* name; std::vector<glm::vec2> rim; };
+    std::vector<glm::vec2> fan, turned;
+    for (int i = 0; i < 13; ++i) {
+        const float a = 0.37f + i * 6.2831853f / 13 + (i % 3) * 0.05f;
+        fan.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float a = 0.3f + i * 1.5707963f;
+        turned.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    for (const Shape& shape : {Shape{"fan", fan}, Shape{"turned quad", turned}}) {
+        DrawList d;
+        d.clearR = d.clearG = d.clearB = 0;
+        const size_t n = shape.rim.size();
+        for (size_t i = 0; i < n; ++i) {
+            DrawVertex v[3] = {{centre, {0, 0}, 10, 0, 0, 255}, {shape.rim[i], {0, 0}, 10, 0, 0, 255},
+                               {shape.rim[(i + 1) % n], {0, 0}, 10, 0, 0, 255}};
+            const uint32_t idx[3] = {0, 1, 2};
+            d.AddTriangles(v, 3, idx, 3, nullptr, BlendMode::Additive);
+        }
+        SoftwareRasterizer r(80, 60);
+        r.Render(d, nullptr);
+        const float inner = radius * std::cos(3.1415927f / float(n)) - 1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int red = At(r, x, y)[0];
+                EXPECT_TRUE(red == 0 || red == 10) << shape.name << " " << x << "," << y << " drawn " << red / 10 << " times";
+                if (glm::length(glm::vec2(x + 0.5f, y + 0.5f) - centre) < inner) EXPECT_EQ(red, 10) << shape.name << " " << x << "," << y;
+            }
+    }
+}
+
+TEST(SoftwareRasterizerTest, TexturedBlendModes) {
+    struct Row { BlendMode mode; uint8_t texel[4]; uint8_t alpha; uint8_t expected[4]; const char* what; };
+    // One texel over a clear colour of (100, 100, 100, 255); the quad's colour is white with
+    // the given alpha.
+    const Row rows[] = {
+        {BlendMode::Alpha, {200, 10, 50, 0}, 255, {100, 100, 100, 255}, "a transparent texel leaves the pixel"},
+        {BlendMode::Alpha, {200, 10, 50, 255}, 255, {200, 10, 50, 255}, "an opaque texel replaces it"},
+        {BlendMode::Alpha, {200, 0, 0, 255}, 128, {150, 50, 50, 255}, "the colour's alpha scales the texel's"},
+        {BlendMode::Premultiplied, {0, 0, 0, 0}, 255, {100, 100, 100, 255}, "nothing premultiplied leaves the pixel"},
+        {BlendMode::Premultiplied, {100, 0, 0, 128}, 255, {150, 50, 50, 255}, "premultiplied over"},
+        {BlendMode::Premultiplied, {60, 0, 0, 0}, 255, {160, 100, 100, 255}, "premultiplied light adds"},
+        {BlendMode::Additive, {100, 0, 0, 0}, 255, {100, 100, 100, 255}, "additive without alpha adds nothing"},
+        {BlendMode::Additive, {200, 0, 0, 255}, 255, {255, 100, 100, 255}, "additive saturates"},
+        {BlendMode::Opaque, {1, 2, 3, 0}, 255, {1, 2, 3, 0}, "opaque copies alpha too"},
+    };
+    for (const Row& row : rows) {
+        TexelSource src{row.texel, 1, 1, 4, true};
+        const Texture* key = reinterpret_cast<const Texture*>(&src);
+        SoftwareRasterizer r(6, 5);
+        DrawList d = Quad(0.6f, 0, 5.5f, 5, 255, 255, 255, row.alpha, row.mode, key);
+        d.clearR = d.clearG = d.clearB = 100;
+        r.Render(d, [&](const Texture*) { return src; });
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(At(r, 2, 2)[k], row.expected[k], 1) << row.what << ", channel " << k;
+        EXPECT_EQ(At(r, 0, 2)[0], 100) << row.what << ": the pixel whose centre is outside stays";
+    }
 }

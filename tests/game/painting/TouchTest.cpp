@@ -197,6 +197,42 @@ TEST(TouchTest, AutomaticAdvanceAndTheNextButtonHint) {
     EXPECT_LT(p.timeWithoutTouch, 4.0f);
 }
 
+// A finished body part waits 1.5 s for the next; a touch in that time cancels the wait. A
+// touch that paints nothing (beside the part, with either bucket) must not leave the part
+// stuck: it is looked at again when the finger lifts, and the wait starts over.
+TEST(TouchTest, ATouchThatPaintsNothingDoesNotStopAFinishedPartMovingOn) {
+    struct Case {
+        const char* name;
+        int tool;  // SetDrawMode's index: 2 the bucket, 6 the pattern bucket
+        DrawMode mode;
+    };
+    for (const Case& c : {Case{"bucket", 2, DrawMode::FloodFill}, Case{"pattern bucket", 6, DrawMode::FloodFillPattern}}) {
+        SCOPED_TRACE(c.name);
+        PaintingWorld w("touch-beside", {.configure = [](DaublyManager& p) { p.useCustomPatterns = true; }});
+        ASSERT_TRUE(w.Settle());
+        DaublyManager& p = *w.paint;
+        p.SetDrawMode(2, false);
+        p.drawMode = DrawMode::FloodFill;
+        p.paintColor = {255, 0, 0, 255};
+        w.Tap(100, 75);  // the whole part, red
+        w.Frames(60);    // the reveal, then the evaluation
+        ASSERT_TRUE(p.LoadNextImage) << "the filled part is done";
+        ASSERT_EQ(p.ShapeIndex, 0);
+
+        p.SetDrawMode(c.tool, false);
+        p.drawMode = c.mode;
+        const auto painted = p.toSavePixels;
+        w.Down(1, 1);  // the canvas's corner, outside the ellipse: nothing to paint there
+        EXPECT_FALSE(p.LoadNextImage) << "a touch cancels the pending advance";
+        w.Up(1, 1);
+        EXPECT_EQ(p.toSavePixels, painted) << "the touch beside the part painted nothing";
+        w.Frames(60);
+        EXPECT_EQ(p.ShapeIndex, 0) << "the 1.5 s wait starts over when the finger lifts";
+        w.Frames(60);
+        EXPECT_EQ(p.ShapeIndex, 1) << "and then the next body part follows";
+    }
+}
+
 TEST(TouchTest, InterfaceFadesOutWhileAFingerPaints) {
     PaintingWorld w("touch-fade");
     ASSERT_TRUE(w.Settle());

@@ -1,0 +1,211 @@
+// The inner loops: a rectangle's rows read their texel taps from tables; a triangle's rows
+// find their span from the three edges and step the fixed-point planes across it. Each
+// loop is compiled for one blend mode, texel layout, filter and colour kind, so no choice
+// is left for the pixel to make.
+#include <type_traits>
+
+#include "engine/backends/headless/RasterPrimitives.h"
+
+namespace engine::raster {
+namespace {
+template <BlendMode M>
+using ModeC = std::integral_constant<BlendMode, M>;
+
+template <typename Fn>
+void WithBlend(BlendMode m, Fn&& fn) {
+    switch (m) {
+        case BlendMode::Opaque: return fn(ModeC<BlendMode::Opaque>{});
+        case BlendMode::Premultiplied: return fn(ModeC<BlendMode::Premultiplied>{});
+        case BlendMode::Additive: return fn(ModeC<BlendMode::Additive>{});
+        case BlendMode::Alpha: break;
+    }
+    fn(ModeC<BlendMode::Alpha>{});
+}
+template <typename Fn>
+void WithBool(bool b, Fn&& fn) {
+    if (b) fn(std::true_type{});
+    else fn(std::false_type{});
+}
+template <typename Fn>
+void WithChannels(int channels, Fn&& fn) {
+    if (channels == 3) fn(std::integral_constant<int, 3>{});
+    else fn(std::integral_constant<int, 4>{});
+}
+
+bool IsWhite(const uint8_t c[4]) { return (c[0] & c[1] & c[2] & c[3]) == 255; }
+
+uint8_t* Row(const Image& image, int y) { return image.pixels + size_t(y) * image.width * 4; }
+
+template <BlendMode M>
+void FillRows(const Primitive& p, const Image& image, int y0, int y1) {
+    if constexpr (M == BlendMode::Opaque) {
+        uint32_t pattern;
+        std::memcpy(&pattern, p.colour, 4);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* d = reinterpret_cast<uint32_t*>(Row(image, y)) + p.minX;
+            std::fill(d, d + (p.maxX - p.minX + 1), pattern);
+        }
+    } else {
+        const px::Px s = px::Colour(p.colour);
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* d = Row(image, y) + size_t(p.minX) * 4;
+            for (int x = p.minX; x <= p.maxX; ++x, d += 4) px::Blend<M>(d, s);
+        }
+    }
+}
+
+// Texels that leave every pixel as it was whatever their weights: no alpha where the source
+// colour is scaled by alpha, nothing at all where it is premultiplied.
+template <BlendMode M>
+bool Invisible(uint32_t texels) {
+    if constexpr (M == BlendMode::Alpha || M == BlendMode::Additive) return AlphaBits(texels) == 0;
+    else if constexpr (M == BlendMode::Premultiplied) return texels == 0;
+    else return false;
+}
+
+// One pixel's texture sample, or false when it cannot change the pixel.
+template <BlendMode M, int C, bool Filtered>
+[[gnu::always_inline]] inline bool Sample(const uint8_t* r0, const uint8_t* r1, const Tap& tx, uint32_t wy, px::Px& out) {
+    const uint32_t a = Texel<C>(r0 + size_t(tx.i0) * C);
+    if constexpr (Filtered) {
+        const uint32_t b = Texel<C>(r0 + size_t(tx.i1) * C), c = Texel<C>(r1 + size_t(tx.i0) * C),
+                       d = Texel<C>(r1 + size_t(tx.i1) * C);
+        if (Invisible<M>(a | b | c | d)) return false;
+        out = (tx.w | wy) == 0 ? px::Unpack(a) : px::Bilinear(a, b, c, d, tx.w, wy);
+    } else {
+        if (Invisible<M>(a)) return false;
+        out = px::Unpack(a);
+    }
+    return true;
+}
+
+template <BlendMode M, int C, bool Filtered, bool White>
+void TexturedRectRows(const Primitive& p, const Tap* columns, const Tap* rows, const Image& image, int y0, int y1) {
+    const TexelSource& tex = *p.texture;
+    const size_t stride = size_t(tex.width) * C;
+    const int n = p.maxX - p.minX + 1;
+    const px::Px colour = px::Colour(p.colour);
+    for (int y = y0; y < y1; ++y) {
+        const Tap& ty = rows[y - p.minY];
+        const uint8_t* r0 = tex.pixels + ty.i0 * stride;
+        const uint8_t* r1 = tex.pixels + ty.i1 * stride;
+        uint8_t* d = Row(image, y) + size_t(p.minX) * 4;
+        for (int i = 0; i < n; ++i, d += 4) {
+            px::Px t;
+            if (!Sample<M, C, Filtered>(r0, r1, columns[i], ty.w, t)) continue;
+            if constexpr (!White) t = px::Modulate(t, colour);
+            px::Blend<M>(d, t);
+        }
+    }
+}
+
+// Colour kinds of a triangle's pixels: one colour, or one per pixel from the planes.
+enum class Colour { White, Flat, Smooth };
+
+template <BlendMode M, int C, bool Filtered, Colour K, bool Textured>
+void TriangleSpan(const Primitive& p, const TriangleSetup& s, uint8_t* row, int y, int x0, int x1) {
+    const int64_t dx = x0 - p.minX, dy = y - p.minY;
+    int64_t su = s.s[0] + s.s[1] * dx + s.s[2] * dy, sv = s.t[0] + s.t[1] * dx + s.t[2] * dy;
+    int64_t col[4];
+    if constexpr (K == Colour::Smooth)
+        for (int k = 0; k < 4; ++k) col[k] = s.colour[k][0] + s.colour[k][1] * dx + s.colour[k][2] * dy;
+    uint8_t* d = row + size_t(x0) * 4;
+    const TexelSource* tex = p.texture;
+    const px::Px flat = px::Colour(p.colour);
+    for (int x = x0; x <= x1; ++x, d += 4) {
+        px::Px colour = flat;
+        if constexpr (K == Colour::Smooth) {
+            uint8_t c[4];
+            for (int k = 0; k < 4; ++k) {
+                c[k] = uint8_t(std::clamp<int64_t>((col[k] + 32768) >> 16, 0, 255));
+                col[k] += s.colour[k][1];
+            }
+            colour = px::Colour(c);
+        }
+        px::Px out = colour;
+        if constexpr (Textured) {
+            const Tap tx = TapOf(su, tex->width, tex->wrapU, Filtered), ty = TapOf(sv, tex->height, tex->wrapV, Filtered);
+            su += s.s[1];
+            sv += s.t[1];
+            const size_t stride = size_t(tex->width) * C;
+            if (!Sample<M, C, Filtered>(tex->pixels + ty.i0 * stride, tex->pixels + ty.i1 * stride, tx, ty.w, out))
+                continue;
+            if constexpr (K != Colour::White) out = px::Modulate(out, colour);
+        }
+        px::Blend<M>(d, out);
+    }
+}
+}  // namespace
+
+void Prepared::DrawRows(const Primitive& p, const Image& image, int y0, int y1) const {
+    y0 = std::max(y0, p.minY);
+    y1 = std::min(y1, p.maxY + 1);
+    if (y0 >= y1) return;
+    if (p.kind == Primitive::Kind::Rect) DrawRectRows(p, image, y0, y1);
+    else DrawTriangleRows(p, image, y0, y1);
+}
+
+void Prepared::DrawRectRows(const Primitive& p, const Image& image, int y0, int y1) const {
+    WithBlend(p.blend, [&](auto mode) {
+        if (!p.texture) return FillRows<decltype(mode)::value>(p, image, y0, y1);
+        const Tap* columns = taps.data() + p.detail;
+        const Tap* rows = columns + (p.maxX - p.minX + 1);
+        WithChannels(p.texture->channels, [&](auto channels) {
+            WithBool(p.texture->bilinear, [&](auto bilinear) {
+                WithBool(IsWhite(p.colour), [&](auto white) {
+                    TexturedRectRows<decltype(mode)::value, decltype(channels)::value, decltype(bilinear)::value,
+                                     decltype(white)::value>(p, columns, rows, image, y0, y1);
+                });
+            });
+        });
+    });
+}
+
+void Prepared::DrawTriangleRows(const Primitive& p, const Image& image, int y0, int y1) const {
+    const TriangleSetup& s = triangles[p.detail];
+    const Colour kind = !p.flat ? Colour::Smooth : IsWhite(p.colour) ? Colour::White : Colour::Flat;
+    auto rows = [&](auto span) {
+        for (int y = y0; y < y1; ++y) {
+            // Each edge bounds the row's pixels on one side (or takes all or none of them).
+            const int64_t py = int64_t(y) * 256 + 128;
+            int64_t lo = p.minX, hi = p.maxX;
+            bool empty = false;
+            for (int e = 0; e < 3; ++e) {
+                const int64_t r = s.b[e] * py + s.c[e], a = s.a[e];
+                if (a == 0) {
+                    empty |= r < s.bias[e];
+                } else if (a > 0) {
+                    const int64_t num = s.bias[e] - r - 128 * a, den = 256 * a;
+                    const int64_t q = num / den;
+                    lo = std::max(lo, (num % den != 0 && num > 0) ? q + 1 : q);
+                } else {
+                    const int64_t num = r + 128 * a - s.bias[e], den = -256 * a;
+                    const int64_t q = num / den;
+                    hi = std::min(hi, (num % den != 0 && num < 0) ? q - 1 : q);
+                }
+            }
+            if (!empty && lo <= hi) span(Row(image, y), y, int(lo), int(hi));
+        }
+    };
+    WithBlend(p.blend, [&](auto mode) {
+        constexpr BlendMode M = decltype(mode)::value;
+        auto withKind = [&](auto channels, auto bilinear, auto textured) {
+            constexpr int C = decltype(channels)::value;
+            constexpr bool B = decltype(bilinear)::value, T = decltype(textured)::value;
+            switch (kind) {
+                case Colour::White:
+                    return rows([&](uint8_t* r, int y, int a, int b) { TriangleSpan<M, C, B, Colour::White, T>(p, s, r, y, a, b); });
+                case Colour::Flat:
+                    return rows([&](uint8_t* r, int y, int a, int b) { TriangleSpan<M, C, B, Colour::Flat, T>(p, s, r, y, a, b); });
+                case Colour::Smooth:
+                    return rows([&](uint8_t* r, int y, int a, int b) { TriangleSpan<M, C, B, Colour::Smooth, T>(p, s, r, y, a, b); });
+            }
+        };
+        if (!p.texture) return withKind(std::integral_constant<int, 4>{}, std::false_type{}, std::false_type{});
+        WithChannels(p.texture->channels, [&](auto channels) {
+            WithBool(p.texture->bilinear, [&](auto bilinear) { withKind(channels, bilinear, std::true_type{}); });
+        });
+    });
+}
+
+}  // namespace engine::raster

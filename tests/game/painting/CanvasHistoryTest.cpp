@@ -1,0 +1,143 @@
+// The canvas history on its own: edits of every shape (one pixel, across tile borders, the
+// partial tiles of an odd-sized canvas, one buffer only, the whole canvas) undo and redo to
+// the exact bytes; the 51st step drops the oldest; a new step drops what could be redone;
+// an unchanged canvas makes no step; buffers that do not fit are refused.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "game/painting/CanvasHistory.h"
+
+using Quillby::Sketchory::CanvasHistory;
+
+namespace {
+
+struct Canvas {
+    Canvas(int w, int h) : w(w), h(h), pixels(size_t(w) * size_t(h) * 4), drawn(pixels.size()) {
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = uint8_t(i % 4 == 3 ? 255 : 250);
+            drawn[i] = uint8_t(i % 4 == 3 ? 1 : 225);
+        }
+    }
+    void Paint(std::vector<uint8_t>& buffer, int x0, int y0, int x1, int y1, uint8_t value) {
+        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)
+                for (int c = 0; c < 4; ++c) buffer[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(c)] = uint8_t(value + c);
+    }
+    void PaintBoth(int x0, int y0, int x1, int y1, uint8_t value) {
+        Paint(pixels, x0, y0, x1, y1, value);
+        Paint(drawn, x0, y0, x1, y1, uint8_t(value ^ 0x55));
+    }
+    CanvasHistory::Layers Layers() { return {pixels, drawn}; }
+    CanvasHistory::ConstLayers Const() const { return {pixels, drawn}; }
+    bool operator==(const Canvas& o) const { return pixels == o.pixels && drawn == o.drawn; }
+    int w, h;
+    std::vector<uint8_t> pixels, drawn;
+};
+
+using Edit = std::function<void(Canvas&)>;
+
+}  // namespace
+
+TEST(CanvasHistoryTest, EveryKindOfEditUndoesAndRedoesToTheExactBytes) {
+    const struct Row {
+        const char* what;
+        int w, h;
+        std::vector<Edit> edits;
+    } rows[] = {
+        {"one pixel, then its neighbour in the next tile", 256, 192,
+         {[](Canvas& c) { c.PaintBoth(63, 10, 64, 11, 9); }, [](Canvas& c) { c.PaintBoth(64, 10, 65, 11, 40); }}},
+        {"a band across tile borders, then over it", 256, 192,
+         {[](Canvas& c) { c.PaintBoth(30, 60, 200, 70, 100); }, [](Canvas& c) { c.PaintBoth(100, 0, 110, 192, 7); }}},
+        {"the partial tiles of an odd-sized canvas", 150, 97,
+         {[](Canvas& c) { c.PaintBoth(120, 80, 150, 97, 3); }, [](Canvas& c) { c.PaintBoth(0, 0, 150, 97, 200); },
+          [](Canvas& c) { c.PaintBoth(149, 96, 150, 97, 77); }}},
+        {"the paint layer alone, then the canvas alone", 128, 128,
+         {[](Canvas& c) { c.Paint(c.drawn, 5, 5, 90, 20, 60); }, [](Canvas& c) { c.Paint(c.pixels, 5, 5, 90, 20, 61); }}},
+        {"the whole canvas with noise, then cleared", 200, 130,
+         {[](Canvas& c) {
+              std::mt19937 rng(5);
+              for (auto& b : c.pixels) b = uint8_t(rng());
+              for (auto& b : c.drawn) b = uint8_t(rng());
+          },
+          [](Canvas& c) { c.PaintBoth(0, 0, 200, 130, 0); }}},
+    };
+    for (const Row& r : rows) {
+        Canvas c(r.w, r.h);
+        CanvasHistory history;
+        ASSERT_TRUE(history.Reset(r.w, r.h, c.Const())) << r.what;
+        std::vector<Canvas> states{c};
+        for (const Edit& edit : r.edits) {
+            edit(c);
+            ASSERT_TRUE(history.Capture(c.Const())) << r.what;
+            states.push_back(c);
+        }
+        for (size_t i = r.edits.size(); i > 0; --i) {
+            ASSERT_TRUE(history.Undo(c.Layers())) << r.what;
+            EXPECT_TRUE(c == states[i - 1]) << r.what << ": undo to state " << i - 1;
+        }
+        EXPECT_FALSE(history.Undo(c.Layers())) << r.what;
+        EXPECT_TRUE(c == states[0]) << r.what;
+        for (size_t i = 1; i <= r.edits.size(); ++i) {
+            ASSERT_TRUE(history.Redo(c.Layers())) << r.what;
+            EXPECT_TRUE(c == states[i]) << r.what << ": redo to state " << i;
+        }
+        EXPECT_FALSE(history.Redo(c.Layers())) << r.what;
+        // Undoing after the replay still lands on the same states: the reference followed.
+        ASSERT_TRUE(history.Undo(c.Layers()));
+        EXPECT_TRUE(c == states[r.edits.size() - 1]) << r.what;
+    }
+}
+
+TEST(CanvasHistoryTest, The51stStepDropsTheOldest) {
+    Canvas c(128, 128);
+    CanvasHistory history;
+    ASSERT_TRUE(history.Reset(128, 128, c.Const()));
+    std::vector<Canvas> states{c};
+    for (int i = 0; i < 51; ++i) {
+        c.PaintBoth(i * 2, i, i * 2 + 3, i + 40, uint8_t(i + 1));
+        ASSERT_TRUE(history.Capture(c.Const()));
+        states.push_back(c);
+    }
+    EXPECT_EQ(history.UndoSteps(), 50u);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(history.Undo(c.Layers())) << i;
+    EXPECT_FALSE(history.Undo(c.Layers()));
+    EXPECT_TRUE(c == states[1]) << "back to the end of the first step, which can no longer be undone";
+    EXPECT_EQ(history.RedoSteps(), 50u);
+}
+
+TEST(CanvasHistoryTest, ANewStepDropsTheUndoneStepsAndNoChangeMakesNoStep) {
+    Canvas c(128, 64);
+    CanvasHistory history;
+    ASSERT_TRUE(history.Reset(128, 64, c.Const()));
+    EXPECT_FALSE(history.Capture(c.Const())) << "nothing changed";
+    c.PaintBoth(0, 0, 10, 10, 1);
+    ASSERT_TRUE(history.Capture(c.Const()));
+    const Canvas first = c;
+    c.PaintBoth(20, 20, 30, 30, 2);
+    ASSERT_TRUE(history.Capture(c.Const()));
+    ASSERT_TRUE(history.Undo(c.Layers()));
+    EXPECT_TRUE(history.CanRedo());
+    c.PaintBoth(100, 40, 120, 60, 3);
+    ASSERT_TRUE(history.Capture(c.Const()));
+    EXPECT_FALSE(history.CanRedo()) << "the undone step is gone";
+    ASSERT_TRUE(history.Undo(c.Layers()));
+    EXPECT_TRUE(c == first);
+    EXPECT_EQ(history.UndoSteps(), 1u);
+}
+
+TEST(CanvasHistoryTest, BuffersThatDoNotFitAreRefusedAndLeaveItOff) {
+    Canvas c(64, 64);
+    std::vector<uint8_t> shortBuffer(100);
+    CanvasHistory history;
+    EXPECT_FALSE(history.Reset(64, 64, {c.pixels, shortBuffer}));
+    EXPECT_FALSE(history.Active());
+    EXPECT_FALSE(history.Reset(0, 64, c.Const()));
+    ASSERT_TRUE(history.Reset(64, 64, c.Const()));
+    c.PaintBoth(0, 0, 5, 5, 1);
+    EXPECT_FALSE(history.Capture({c.pixels, shortBuffer})) << "a buffer of another size is not diffed";
+    ASSERT_TRUE(history.Capture(c.Const()));
+    EXPECT_FALSE(history.Undo({c.pixels, shortBuffer}));
+    EXPECT_TRUE(history.CanUndo()) << "a refused undo keeps the step";
+}
