@@ -77,6 +77,10 @@ def main(path):
         ratio(f"painting frame 1280×720 ({renderer})", f"BM_SdlPaintingFrame/renderer:{arg}", memcpy,
               None, "memcpy 4 MiB")
     ratio("scaled copy 256→2048", "BM_ScaledCopy_Ours", "BM_Yardstick_CvResize1Thread", None, "cv::resize 1 thread")
+    for arg, size in enumerate(("1280×720", "2340×1080")):
+        for scene in ("Painting", "Selection"):
+            ratio(f"headless {scene.lower()} frame {size}", f"BM_Headless{scene}Frame/size:{arg}", memcpy, None,
+                  "memcpy 4 MiB")
 
     print("\n| figure | yardstick | ratio | goal | met |\n| --- | --- | ---: | ---: | --- |")
     for figure, yard_label, work, yard, goal in goals:
@@ -100,6 +104,18 @@ def main(path):
         met = "met" if speed >= 4.0 and size <= 1.0 else "MISSED"
         print(f"| PNG encode {file} | libpng default | {speed:.2f}× faster, {size:.3f} size | "
               f"≥ 4× faster, ≤ 1.0 size | {met} |")
+
+    # A headless frame drawn in software (--render-every-frame): at 1280×720 it must leave room
+    # for the update and the draw list within the 8 ms of a p99 frame; at 2340×1080 it must
+    # fit one 60 Hz frame.
+    for arg, size, goal in ((0, "1280×720", 6.0), (1, "2340×1080", 16.7)):
+        for scene in ("Painting", "Selection"):
+            name = f"BM_Headless{scene}Frame/size:{arg}"
+            if name in med:
+                print(f"| headless {scene.lower()} frame {size}, drawn | absolute | {med[name]:.2f} ms | ≤ {goal} ms | "
+                      f"{'met' if med[name] <= goal else 'MISSED'} |")
+            else:
+                print(f"| headless {scene.lower()} frame {size}, drawn | absolute | – | ≤ {goal} ms | not measured |")
 
     lc = "BM_ListCharacters50"
     if lc in med:

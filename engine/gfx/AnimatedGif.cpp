@@ -3,12 +3,16 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/gfx/AnimatedPicture.h"
 
 namespace engine {
 namespace {
+constexpr int kTransparent = 255;  // the palette index of "as before"
+constexpr int kFarOff = 64;        // a channel this far from the frame's colour: the palette lacks it
+
 int Collect(GifFileType* gif, const GifByteType* bytes, int length) {
     auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
     out->insert(out->end(), bytes, bytes + length);
@@ -21,7 +25,10 @@ struct AnimatedGifWriter::State {
     std::vector<uint8_t> bytes;
     GifFileType* gif = nullptr;
     liq_attr* attributes = nullptr;
+    liq_result* palette = nullptr;  // made for an earlier frame, kept while it serves
+    GifColorType colours[256] = {};
     std::vector<uint8_t> opaque, indices;
+    std::vector<GifColorType> shown;  // what a viewer shows after the frames so far
     bool failed = false;
     std::string error;
 
@@ -49,8 +56,9 @@ AnimatedGifWriter::AnimatedGifWriter(int width, int height, int frameMillisecond
         return;
     }
     liq_set_speed(s.attributes, 6);
+    liq_set_max_colors(s.attributes, kTransparent);  // the last index stays free for "unchanged"
     EGifSetGifVersion(s.gif, true);
-    // No global colour map: each frame carries its own palette.
+    // No global colour map: each frame carries the palette.
     if (EGifPutScreenDesc(s.gif, width, height, 8, 0, nullptr) == GIF_ERROR) {
         s.Fail("the GIF screen cannot be written");
         return;
@@ -62,10 +70,12 @@ AnimatedGifWriter::AnimatedGifWriter(int width, int height, int frameMillisecond
         s.Fail("the GIF loop cannot be written");
     s.opaque.resize(size_t(width) * size_t(height) * 4);
     s.indices.resize(size_t(width) * size_t(height));
+    s.shown.resize(size_t(width) * size_t(height));
 }
 
 AnimatedGifWriter::~AnimatedGifWriter() {
     if (state->gif) EGifCloseFile(state->gif, nullptr);
+    if (state->palette) liq_result_destroy(state->palette);
     if (state->attributes) liq_attr_destroy(state->attributes);
 }
 
@@ -83,32 +93,66 @@ bool AnimatedGifWriter::Add(const uint8_t* rgba, std::string* error) {
     for (size_t i = 3; i < s.opaque.size(); i += 4) s.opaque[i] = 255;
 
     liq_image* image = liq_image_create_rgba(s.attributes, s.opaque.data(), s.width, s.height, 0);
-    liq_result* result = nullptr;
-    if (!image || liq_image_quantize(image, s.attributes, &result) != LIQ_OK) {
-        if (image) liq_image_destroy(image);
-        return done(s.Fail("a GIF frame cannot be quantised"));
+    if (!image) return done(s.Fail("a GIF frame cannot be quantised"));
+    // One palette for the loop while it serves: a pixel that does not change keeps its
+    // colour, so a frame need only carry what moved. A frame with colours the palette lacks
+    // (something new came into view) gets a palette of its own.
+    bool remapped = s.palette && liq_write_remapped_image(s.palette, image, s.indices.data(), s.indices.size()) == LIQ_OK;
+    auto badlyServed = [&s] {  // pixels of the remapped frame far from their colour
+        size_t bad = 0;
+        for (size_t i = 0; i < s.indices.size(); ++i) {
+            const GifColorType& c = s.colours[s.indices[i]];
+            const uint8_t* p = s.opaque.data() + i * 4;
+            bad += std::abs(int(c.Red) - p[0]) > kFarOff || std::abs(int(c.Green) - p[1]) > kFarOff ||
+                   std::abs(int(c.Blue) - p[2]) > kFarOff;
+        }
+        return bad;
+    };
+    if (!remapped || badlyServed() > s.indices.size() / 1000) {
+        if (s.palette) liq_result_destroy(s.palette);
+        s.palette = nullptr;
+        if (liq_image_quantize(image, s.attributes, &s.palette) != LIQ_OK) {
+            liq_image_destroy(image);
+            return done(s.Fail("a GIF frame cannot be quantised"));
+        }
+        liq_set_dithering_level(s.palette, 0.5f);
+        remapped = liq_write_remapped_image(s.palette, image, s.indices.data(), s.indices.size()) == LIQ_OK;
+        const liq_palette* palette = liq_get_palette(s.palette);
+        for (unsigned i = 0; i < palette->count && i < kTransparent; ++i)
+            s.colours[i] = {palette->entries[i].r, palette->entries[i].g, palette->entries[i].b};
     }
-    liq_set_dithering_level(result, 0.5f);
-    const bool remapped = liq_write_remapped_image(result, image, s.indices.data(), s.indices.size()) == LIQ_OK;
-    const liq_palette* palette = liq_get_palette(result);
-    GifColorType colours[256] = {};
-    for (unsigned i = 0; i < palette->count && i < 256; ++i) colours[i] = {palette->entries[i].r, palette->entries[i].g, palette->entries[i].b};
-    liq_result_destroy(result);
     liq_image_destroy(image);
     if (!remapped) return done(s.Fail("a GIF frame cannot be remapped"));
 
-    // A colour map's size is a power of two.
-    ColorMapObject* map = GifMakeMapObject(256, colours);
+    // Pixels that show what is on screen already become transparent; only the rectangle
+    // around the others is written.
+    int left = s.width, top = s.height, right = -1, bottom = -1;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const size_t i = size_t(y) * size_t(s.width) + size_t(x);
+            const GifColorType c = s.colours[s.indices[i]];
+            GifColorType& was = s.shown[i];
+            if (s.frames > 0 && c.Red == was.Red && c.Green == was.Green && c.Blue == was.Blue) {
+                s.indices[i] = kTransparent;
+                continue;
+            }
+            was = c;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0) left = right = top = bottom = 0;  // nothing moved: one unchanged pixel keeps the frame's time
+
+    ColorMapObject* map = GifMakeMapObject(256, s.colours);
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = std::max(1, (s.frameMs + 5) / 10);  // hundredths of a second
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.TransparentColor = s.frames > 0 ? kTransparent : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const size_t length = EGifGCBToExtension(&control, extension);
+    const int w = right - left + 1, h = bottom - top + 1;
     bool ok = map && EGifPutExtension(s.gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_ERROR &&
-              EGifPutImageDesc(s.gif, 0, 0, s.width, s.height, false, map) != GIF_ERROR;
-    for (int y = 0; ok && y < s.height; ++y)
-        ok = EGifPutLine(s.gif, s.indices.data() + size_t(y) * size_t(s.width), s.width) != GIF_ERROR;
+              EGifPutImageDesc(s.gif, left, top, w, h, false, map) != GIF_ERROR;
+    for (int y = top; ok && y <= bottom; ++y)
+        ok = EGifPutLine(s.gif, s.indices.data() + size_t(y) * size_t(s.width) + size_t(left), w) != GIF_ERROR;
     if (map) GifFreeMapObject(map);
     if (!ok) return done(s.Fail("a GIF frame cannot be written"));
     ++s.frames;

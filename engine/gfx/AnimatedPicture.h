@@ -1,9 +1,10 @@
 // Animated pictures made of RGBA frames (rows top-down, straight alpha, all of one size,
 // one frame time): an animated WebP through libwebp's animation encoder and a GIF through
-// giflib with a palette per frame from libimagequant (256 colours, light dithering, so a
-// frame never waits for the ones after it). Frames are added one by one; Finish gives the
-// whole file's bytes. Both loop forever. Pure file-format code: not thread-bound, one
-// writer per thread.
+// giflib with palettes of 255 colours from libimagequant (light dithering), one kept
+// over the frames while it serves them well, each later frame written as the rectangle
+// of pixels that changed, the rest transparent. Frames are added one by one, none waits for the ones after it;
+// Finish gives the whole file's bytes. Both loop forever. Pure file-format code: not
+// thread-bound, one writer per thread.
 #pragma once
 #include <cstdint>
 #include <memory>

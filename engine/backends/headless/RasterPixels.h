@@ -194,6 +194,31 @@ inline void Blend(uint8_t* d, Px s) {
         }
     }
 }
+
+// Two pixels at once: lanes 0..3 the first, 4..7 the second, each as Blend would write it.
+template <BlendMode Mode>
+inline void Blend2(uint8_t* d, __m128i s) {
+    auto store = [d](__m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v)); };
+    if constexpr (Mode == BlendMode::Opaque) {
+        store(s);
+    } else {
+        const int a0 = _mm_extract_epi16(s, 3), a1 = _mm_extract_epi16(s, 7);
+        if (Mode != BlendMode::Premultiplied && (a0 | a1) == 0) return;
+        if (Mode == BlendMode::Alpha && (a0 & a1) == 255) return store(s);
+        const __m128i dst = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), _mm_setzero_si128());
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        const __m128i rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        if constexpr (Mode == BlendMode::Alpha) {
+            const __m128i weight = _mm_or_si128(_mm_and_si128(rgb, alpha), _mm_andnot_si128(rgb, _mm_set1_epi16(255)));
+            store(Div255(_mm_add_epi16(_mm_mullo_epi16(s, weight), _mm_mullo_epi16(dst, inverse))));
+        } else if constexpr (Mode == BlendMode::Premultiplied) {
+            store(_mm_add_epi16(s, Div255(_mm_mullo_epi16(dst, inverse))));
+        } else {
+            store(_mm_add_epi16(dst, _mm_and_si128(rgb, Div255(_mm_mullo_epi16(s, alpha)))));
+        }
+    }
+}
 }  // namespace sse2
 namespace px = sse2;
 #else

@@ -193,8 +193,12 @@ bool Prepared::AddRect(const DrawVertex* v[6], const TexelSource* tex, BlendMode
         for (double e : {s(p.minX), s(p.maxX), t(p.minY), t(p.maxY)})
             if (!(std::fabs(e) < kMaxTexel)) return false;
         p.detail = uint32_t(taps.size());
-        for (int i = p.minX; i <= p.maxX; ++i)
+        p.texelLo = tex->width, p.texelHi = 0;
+        for (int i = p.minX; i <= p.maxX; ++i) {
             taps.push_back(TapOf(std::llround(s(i) * kTexelScale), tex->width, tex->wrapU, tex->bilinear));
+            p.texelLo = std::min({p.texelLo, taps.back().i0, taps.back().i1});
+            p.texelHi = std::max({p.texelHi, taps.back().i0, taps.back().i1});
+        }
         for (int j = p.minY; j <= p.maxY; ++j)
             taps.push_back(TapOf(std::llround(t(j) * kTexelScale), tex->height, tex->wrapV, tex->bilinear));
     }

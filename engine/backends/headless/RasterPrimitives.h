@@ -40,6 +40,7 @@ struct Primitive {
     const TexelSource* texture = nullptr;  // null: the colour alone
     int minX = 0, maxX = -1, minY = 0, maxY = -1;  // pixels it may touch, inclusive
     uint32_t detail = 0;  // Rect: first column tap (rows follow); Triangle: its setup
+    int texelLo = 0, texelHi = -1;  // Rect: the texel columns its column taps read
 };
 
 class Prepared {

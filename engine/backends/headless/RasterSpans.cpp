@@ -3,6 +3,7 @@
 // loop is compiled for one blend mode, texel layout, filter and colour kind, so no choice
 // is left for the pixel to make.
 #include <type_traits>
+#include <vector>
 
 #include "engine/backends/headless/RasterPrimitives.h"
 
@@ -49,7 +50,11 @@ void FillRows(const Primitive& p, const Image& image, int y0, int y1) {
         const px::Px s = px::Colour(p.colour);
         for (int y = y0; y < y1; ++y) {
             uint8_t* d = Row(image, y) + size_t(p.minX) * 4;
-            for (int x = p.minX; x <= p.maxX; ++x, d += 4) px::Blend<M>(d, s);
+            int x = p.minX;
+#if defined(__SSE2__)
+            for (const __m128i s2 = _mm_unpacklo_epi64(s, s); x + 1 <= p.maxX; x += 2, d += 8) px::Blend2<M>(d, s2);
+#endif
+            for (; x <= p.maxX; ++x, d += 4) px::Blend<M>(d, s);
         }
     }
 }
@@ -98,6 +103,70 @@ void TexturedRectRows(const Primitive& p, const Tap* columns, const Tap* rows, c
         }
     }
 }
+
+#if defined(__SSE2__)
+// A filtered rectangle, row by row: the two texture rows are blended once per row into
+// 16-bit texels (the first half of Bilinear, for every texel column the taps read), then
+// each pair of pixels takes its two columns from that row and is blended in one go. The same
+// arithmetic as Bilinear, so the same bytes.
+template <BlendMode M, int C, bool White>
+void FilteredRectRowsSse2(const Primitive& p, const Tap* columns, const Tap* rows, const Image& image, int y0, int y1) {
+    const TexelSource& tex = *p.texture;
+    const size_t stride = size_t(tex.width) * C;
+    const int n = p.maxX - p.minX + 1, lo = p.texelLo, count = p.texelHi - p.texelLo + 1;
+    thread_local std::vector<uint16_t> buffer;
+    buffer.resize(size_t(count) * 4 + 4);
+    uint16_t* blended = buffer.data();
+    const __m128i z = _mm_setzero_si128();
+    const __m128i colour = _mm_unpacklo_epi64(px::Colour(p.colour), px::Colour(p.colour));
+    auto horizontal = [&](const Tap& t) {
+        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + size_t(t.i0 - lo) * 4));
+        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + size_t(t.i1 - lo) * 4));
+        const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(l, r), _mm_set1_epi32(int((t.w << 16) | (256 - t.w))));
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(16384)), 15);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const Tap& ty = rows[y - p.minY];
+        const uint8_t* r0 = tex.pixels + ty.i0 * stride + size_t(lo) * C;
+        const uint8_t* r1 = tex.pixels + ty.i1 * stride + size_t(lo) * C;
+        const __m128i iy = _mm_set1_epi16(short(256 - ty.w)), wy = _mm_set1_epi16(short(ty.w)), one = _mm_set1_epi16(1);
+        auto vertical = [&](__m128i a, __m128i b) {
+            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, z), iy), _mm_mullo_epi16(_mm_unpacklo_epi8(b, z), wy));
+            return _mm_srli_epi16(_mm_add_epi16(v, one), 1);
+        };
+        int i = 0;
+        if constexpr (C == 4) {
+            for (; i + 1 < count; i += 2)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(blended + size_t(i) * 4),
+                                 vertical(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + size_t(i) * 4)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + size_t(i) * 4))));
+        } else {
+            auto two = [](const uint8_t* q) {
+                return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(Texel<3>(q))), _mm_cvtsi32_si128(int(Texel<3>(q + 3))));
+            };
+            for (; i + 1 < count; i += 2)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(blended + size_t(i) * 4),
+                                 vertical(two(r0 + size_t(i) * 3), two(r1 + size_t(i) * 3)));
+        }
+        if (i < count) {
+            const int a = int(Texel<C>(r0 + size_t(i) * C)), b = int(Texel<C>(r1 + size_t(i) * C));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(blended + size_t(i) * 4), vertical(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)));
+        }
+        uint8_t* d = Row(image, y) + size_t(p.minX) * 4;
+        int k = 0;
+        for (; k + 1 < n; k += 2, d += 8) {
+            __m128i s2 = _mm_packs_epi32(horizontal(columns[k]), horizontal(columns[k + 1]));
+            if constexpr (!White) s2 = px::Div255(_mm_mullo_epi16(s2, colour));
+            px::Blend2<M>(d, s2);
+        }
+        if (k < n) {
+            __m128i s1 = _mm_packs_epi32(horizontal(columns[k]), z);
+            if constexpr (!White) s1 = px::Modulate(s1, colour);
+            px::Blend<M>(d, s1);
+        }
+    }
+}
+#endif
 
 // Colour kinds of a triangle's pixels: one colour, or one per pixel from the planes.
 enum class Colour { White, Flat, Smooth };
@@ -150,6 +219,15 @@ void Prepared::DrawRectRows(const Primitive& p, const Image& image, int y0, int 
         if (!p.texture) return FillRows<decltype(mode)::value>(p, image, y0, y1);
         const Tap* columns = taps.data() + p.detail;
         const Tap* rows = columns + (p.maxX - p.minX + 1);
+#if defined(__SSE2__)
+        if (p.texture->bilinear)
+            return WithChannels(p.texture->channels, [&](auto channels) {
+                WithBool(IsWhite(p.colour), [&](auto white) {
+                    FilteredRectRowsSse2<decltype(mode)::value, decltype(channels)::value, decltype(white)::value>(
+                        p, columns, rows, image, y0, y1);
+                });
+            });
+#endif
         WithChannels(p.texture->channels, [&](auto channels) {
             WithBool(p.texture->bilinear, [&](auto bilinear) {
                 WithBool(IsWhite(p.colour), [&](auto white) {

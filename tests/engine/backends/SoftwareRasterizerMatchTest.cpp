@@ -242,6 +242,23 @@ TEST(SoftwareRasterizerMatchTest, Sse2PixelsEqualThePlainOnes) {
         EXPECT_EQ(blended(plain::Blend<BlendMode::Alpha>, ps), blended(sse2::Blend<BlendMode::Alpha>, ss));
         EXPECT_EQ(blended(plain::Blend<BlendMode::Premultiplied>, ps), blended(sse2::Blend<BlendMode::Premultiplied>, ss));
         EXPECT_EQ(blended(plain::Blend<BlendMode::Additive>, ps), blended(sse2::Blend<BlendMode::Additive>, ss));
+
+        // Two pixels at once, one of them maybe transparent or opaque while the other is not.
+        const uint32_t other = i % 4 == 0 ? (rng() & 0x00ffffffu) : i % 4 == 1 ? (rng() | 0xff000000u) : uint32_t(rng());
+        const uint32_t dst2[2] = {dst, uint32_t(rng())};
+        auto pair = [&](auto one, auto two) {
+            uint8_t a[8], b[8];
+            std::memcpy(a, dst2, 8);
+            std::memcpy(b, dst2, 8);
+            one(a, plain::Unpack(sv));
+            one(a + 4, plain::Unpack(other));
+            two(b, _mm_unpacklo_epi64(sse2::Unpack(sv), sse2::Unpack(other)));
+            return std::vector<uint8_t>(a, a + 8) == std::vector<uint8_t>(b, b + 8);
+        };
+        EXPECT_TRUE(pair(plain::Blend<BlendMode::Opaque>, sse2::Blend2<BlendMode::Opaque>));
+        EXPECT_TRUE(pair(plain::Blend<BlendMode::Alpha>, sse2::Blend2<BlendMode::Alpha>)) << std::hex << sv << " " << other;
+        EXPECT_TRUE(pair(plain::Blend<BlendMode::Premultiplied>, sse2::Blend2<BlendMode::Premultiplied>));
+        EXPECT_TRUE(pair(plain::Blend<BlendMode::Additive>, sse2::Blend2<BlendMode::Additive>));
     }
 }
 #endif
