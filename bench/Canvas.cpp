@@ -1,6 +1,10 @@
 #include "bench/Canvas.h"
 
 #include <cmath>
+#include <cstring>
+
+#include "engine/gfx/Texture.h"
+#include "game/painting/DaublyManager.h"
 
 namespace bench {
 
@@ -30,6 +34,24 @@ std::vector<uint8_t> PaintedCanvas() {
             }
     }
     return page;
+}
+
+void SetUpCanvas(Quillby::Sketchory::DaublyManager& p, bool hiQualityBrush) {
+    p.texWidth = p.texHeight = kCanvasSide;
+    p.clearPixels = BodyPart();
+    p.pixels = p.clearPixels;
+    p.toSaveClearPixels.resize(kCanvasBytes);
+    for (size_t i = 0; i < kCanvasBytes; i += 4) {
+        const bool white = p.clearPixels[i] == 255 && p.clearPixels[i + 3] == 255;
+        const uint8_t v[4] = {uint8_t(white ? 255 : 225), 255, 255, uint8_t(white ? 255 : 1)};
+        std::memcpy(p.toSaveClearPixels.data() + i, v, 4);
+    }
+    p.toSavePixels = p.toSaveClearPixels;
+    p.drawingTexture = engine::Texture::Create(kCanvasSide, kCanvasSide);
+    p.hiQualityBrush = hiQualityBrush;
+    p.drawMode = Quillby::Sketchory::DrawMode::Default;
+    p.ChangeBrushSize();
+    p.MultiColor = true;
 }
 
 }  // namespace bench

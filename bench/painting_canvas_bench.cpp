@@ -31,28 +31,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSide = 1024;
 constexpr size_t kBytes = size_t(kSide) * kSide * 4;
 
-using bench::BodyPart;
 
 // A canvas as the set-up leaves it: buffers from the body-part image, the drawing texture,
 // the pencil's brush. No engine is needed for the operations measured here.
 struct Canvas {
-    explicit Canvas(bool hiQuality) {
-        p.texWidth = p.texHeight = kSide;
-        p.clearPixels = BodyPart();
-        p.pixels = p.clearPixels;
-        p.toSaveClearPixels.resize(kBytes);
-        for (size_t i = 0; i < kBytes; i += 4) {
-            const bool white = p.clearPixels[i] == 255 && p.clearPixels[i + 3] == 255;
-            const uint8_t v[4] = {uint8_t(white ? 255 : 225), 255, 255, uint8_t(white ? 255 : 1)};
-            std::memcpy(p.toSaveClearPixels.data() + i, v, 4);
-        }
-        p.toSavePixels = p.toSaveClearPixels;
-        p.drawingTexture = engine::Texture::Create(kSide, kSide);
-        p.hiQualityBrush = hiQuality;
-        p.drawMode = DrawMode::Default;
-        p.ChangeBrushSize();
-        p.MultiColor = true;
-    }
+    explicit Canvas(bool hiQuality) { bench::SetUpCanvas(p, hiQuality); }
     // The next touch point of a finger circling the interior, 28 pixels per frame.
     glm::vec2 NextTouch() {
         angle += 28.0f / 300.0f;

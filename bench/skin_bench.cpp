@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/cli/CommandLine.h"
+#include "bench/BenchCharacters.h"
 #include "app/cli/Game.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,14 +32,8 @@ using namespace Quillby::Sketchory;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCharacter = "Unicorn";  // six body parts, an extra, duplicates
-const fs::path kAssets = SKETCHORY_BENCH_ASSET_DIR;
 
-fs::path CharacterFolder() {
-    std::error_code ec;
-    for (const auto& category : fs::directory_iterator(kAssets / "Characters", ec))
-        if (fs::is_directory(category.path() / kCharacter)) return category.path() / kCharacter;
-    return {};
-}
+fs::path CharacterFolder() { return BenchCharacterFolder(kCharacter); }
 
 // An engine with the holder, the chosen character and a saved drawing of every body part.
 struct RigWorld {

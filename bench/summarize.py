@@ -122,6 +122,31 @@ def main(path):
         print(f"| --list-characters, 50 characters | absolute | {med[lc]:.2f} ms | ≤ 30 ms | "
               f"{'met' if med[lc] <= 30 else 'MISSED'} |")
 
+    # Undo on a 1024² canvas: each undo and redo within one frame (≤ 4 ms of work), the
+    # history of 50 large steps within 16 MiB; making a step and the undo's whole frame shown.
+    def versus_memcpy(name):
+        return f"absolute; {med[name] / med[memcpy]:.1f}× memcpy 4 MiB" if memcpy in med else "absolute"
+
+    for name, figure, goal in (
+            ("BM_UndoFill/redo:0", "undo of a whole-part bucket fill", 4.0),
+            ("BM_UndoFill/redo:1", "redo of a whole-part bucket fill", 4.0),
+            ("BM_UndoStroke/redo:0", "undo of a long brush stroke", 4.0),
+            ("BM_UndoStroke/redo:1", "redo of a long brush stroke", 4.0),
+            ("BM_UndoOnFrame", "undo's frame: undo, upload, save on the frame", None),
+            ("BM_UndoCapture/fill:0", "undo step made on the frame, long brush stroke", None),
+            ("BM_UndoCapture/fill:1", "undo step made on the frame, whole-part bucket fill", None)):
+        if name not in med:
+            print(f"| {figure} | absolute | – | {'≤ %.0f ms' % goal if goal else '–'} | not measured |")
+            continue
+        met = "–" if goal is None else ("met" if med[name] <= goal else "MISSED")
+        print(f"| {figure} | {versus_memcpy(name)} | {med[name]:.2f} ms | {'≤ %.0f ms' % goal if goal else '–'} | {met} |")
+    history = counters.get("BM_UndoHistory50Steps/iterations:1", {}).get("bytes")
+    if history is None:
+        print("| 50 undo steps (25 fills, 25 strokes) | absolute | – | ≤ 16 MiB | not measured |")
+    else:
+        print(f"| 50 undo steps (25 fills, 25 strokes) | absolute | {history / 2**20:.2f} MiB | ≤ 16 MiB | "
+              f"{'met' if history <= 16 * 2**20 else 'MISSED'} |")
+
 
 if __name__ == "__main__":
     main(sys.argv[1])

@@ -39,7 +39,7 @@ std::unique_ptr<FrameStats> FrameStats::Open(const std::string& file, std::strin
         return nullptr;
     }
     std::fputs("# sketchory frame statistics: milliseconds of work per frame\n"
-               "frame\tsince_launch_ms\tclock_s\tupdate_ms\trender_ms\tpresent_ms\twork_ms\tpointer\tscene\n",
+               "frame\tsince_launch_ms\tclock_s\tupdate_ms\trender_ms\tpresent_ms\twork_ms\tpointer\tscene\tswap_ms\n",
                out);
     std::setvbuf(out, nullptr, _IOLBF, 1 << 16);  // whole rows, so a reader following the file sees each frame
     return std::unique_ptr<FrameStats>(new FrameStats(out, file));
@@ -54,41 +54,43 @@ FrameStats::~FrameStats() {
 
 void FrameStats::BeginFrame() {
     frameStart = Clock::now();
-    render = present = {};
+    render = present = swap = {};
 }
 
-void FrameStats::Rendered(Clock::duration buildFrame, Clock::duration presentTime) {
+void FrameStats::Rendered(Clock::duration buildFrame, Clock::duration presentTime, Clock::duration swapTime) {
     render += buildFrame;
     present += presentTime;
+    swap += swapTime;
 }
 
 void FrameStats::EndFrame(const char* pointer, const std::string& scene) {
     Clock::time_point end = Clock::now();
     double total = Milliseconds(end - frameStart);
-    Row row{std::max(0.0, total - Milliseconds(render) - Milliseconds(present)), Milliseconds(render),
-            Milliseconds(present)};
+    Row row{std::max(0.0, total - Milliseconds(render) - Milliseconds(present) - Milliseconds(swap)),
+            Milliseconds(render), Milliseconds(present), Milliseconds(swap)};
     rows.push_back(row);
     double sinceLaunch = Milliseconds(end - kLaunch);
     bool seen = std::any_of(firstFrameOfScene.begin(), firstFrameOfScene.end(),
                             [&](const auto& s) { return s.first == scene; });
     if (!seen) firstFrameOfScene.emplace_back(scene, sinceLaunch);
-    std::fprintf(out, "%d\t%.3f\t%.6f\t%.3f\t%.3f\t%.3f\t%.3f\t%s\t%s\n", int(rows.size()), sinceLaunch,
+    std::fprintf(out, "%d\t%.3f\t%.6f\t%.3f\t%.3f\t%.3f\t%.3f\t%s\t%s\t%.3f\n", int(rows.size()), sinceLaunch,
                  WallClockSeconds(), row.update, row.render, row.present, row.Work(), pointer,
-                 scene.empty() ? "-" : scene.c_str());
+                 scene.empty() ? "-" : scene.c_str(), row.swap);
 }
 
 void FrameStats::WriteSummary() {
-    std::vector<double> work, update, renderMs, presentMs;
+    std::vector<double> work, update, renderMs, presentMs, swapMs;
     for (const Row& r : rows) {
         work.push_back(r.Work());
         update.push_back(r.update);
         renderMs.push_back(r.render);
         presentMs.push_back(r.present);
+        swapMs.push_back(r.swap);
     }
     size_t worstFrame = 0;
     for (size_t i = 1; i < rows.size(); ++i)
         if (work[i] > work[worstFrame]) worstFrame = i;
-    for (auto* list : {&work, &update, &renderMs, &presentMs}) std::sort(list->begin(), list->end());
+    for (auto* list : {&work, &update, &renderMs, &presentMs, &swapMs}) std::sort(list->begin(), list->end());
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);  // ru_maxrss is in kilobytes on Linux
@@ -97,7 +99,7 @@ void FrameStats::WriteSummary() {
     std::fprintf(out, "# summary\nframes\t%zu\n", rows.size());
     std::fputs("#\tp50_ms\tp95_ms\tp99_ms\tworst_ms\n", out);
     const std::pair<const char*, const std::vector<double>*> columns[] = {
-        {"work", &work}, {"update", &update}, {"render", &renderMs}, {"present", &presentMs}};
+        {"work", &work}, {"update", &update}, {"render", &renderMs}, {"present", &presentMs}, {"swap", &swapMs}};
     for (const auto& [name, list] : columns)
         std::fprintf(out, "%s\t%.3f\t%.3f\t%.3f\t%.3f\n", name, Percentile(*list, 0.50), Percentile(*list, 0.95),
                      Percentile(*list, 0.99), list->empty() ? 0.0 : list->back());

@@ -2,7 +2,9 @@
 // (percentiles, the worst frame, peak memory) when it ends. Work is measured on the
 // steady clock: update is everything the frame did outside drawing (events, components,
 // routines, tweens, scene loads), render is building the frame's draw list and present is
-// the platform showing it (in a window with vsync that includes the wait for the display).
+// the platform drawing it. Swap, apart from the work, is the hand-over to the display (in
+// a window: SDL_RenderPresent, where the renderer finishes drawing and, with vsync, waits
+// for the display's refresh); a frame lasts its work plus its swap.
 //
 // Each row also carries the wall clock at the frame's end, so an outside script that
 // timestamps its input (the real-window test) can line its events up with frames.
@@ -29,7 +31,7 @@ public:
     static Clock::time_point LaunchTime();
 
     void BeginFrame();
-    void Rendered(Clock::duration buildFrame, Clock::duration present);
+    void Rendered(Clock::duration buildFrame, Clock::duration present, Clock::duration swap = {});
     // `pointer`: "down", "held", "up" or "-" for this frame's pointer; `scene` the active scene.
     void EndFrame(const char* pointer, const std::string& scene);
 
@@ -40,7 +42,7 @@ private:
     void WriteSummary();
 
     struct Row {
-        double update, render, present;  // milliseconds
+        double update, render, present, swap;  // milliseconds
         double Work() const { return update + render + present; }
     };
     FILE* out;
@@ -48,7 +50,7 @@ private:
     std::vector<Row> rows;
     std::vector<std::pair<std::string, double>> firstFrameOfScene;  // since launch, ms
     Clock::time_point frameStart{};
-    Clock::duration render{}, present{};
+    Clock::duration render{}, present{}, swap{};
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/cli/FrameStats.h"
+#include "app/scenes/ClipCache.h"
 #include "app/scenes/AnimationScene.h"
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/FocusRingSetup.h"
@@ -136,7 +137,9 @@ int RunGame(const Options& options) {
         engine::RenderSystem::BuildFrame(engine, frame);
         auto built = FrameStats::Clock::now();
         platform->Present(frame);
-        if (stats) stats->Rendered(built - start, FrameStats::Clock::now() - built);
+        const auto swap = std::chrono::duration_cast<FrameStats::Clock::duration>(
+            std::chrono::duration<double>(platform->LastSwapSeconds()));
+        if (stats) stats->Rendered(built - start, FrameStats::Clock::now() - built - swap, swap);
     });
     // Reading the screen renders the frame just shown in software: the same pixels in a
     // window and headless, and no read-back from the GPU.
@@ -191,6 +194,7 @@ int RunGame(const Options& options) {
         std::printf("stopped by signal %d after %d frames; pending drawings written\n", engine::StopSignals::Which(), ran);
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
+    StopClipPrefetch();  // before the decoder it uses goes
     engine::AudioClip::SetDecoder(nullptr);
     if (headless && status == 0) std::printf("headless run finished after %d frames\n", ran);
     return status;

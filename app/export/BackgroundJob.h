@@ -25,6 +25,8 @@ public:
     // False (nothing started) while an earlier work is still unfinished or untaken.
     bool Start(Work work);
     bool Busy() const { return thread.joinable(); }
+    // The work has ended and its result waits to be taken.
+    bool Finished() const { return thread.joinable() && finished.load(std::memory_order_acquire); }
     float Progress() const { return progress.load(std::memory_order_relaxed); }
     // Once the work has ended: its error ("" for success), the thread joined; nullopt before.
     std::optional<std::string> TakeResult();

@@ -37,7 +37,6 @@ engine::Object* MakeCharacterTemplate(engine::Engine& engine, const std::string&
 }
 
 namespace {
-constexpr const char* kHolderClips[] = {"Music/Selection", "Music/Painting", "Music/Animation1", "Music/Animation2"};
 std::map<std::string, ClipPtr>& LoadedHolderClips() {
     static std::map<std::string, ClipPtr> clips;
     return clips;
@@ -48,15 +47,6 @@ ClipPtr HolderClip(const std::string& name) {
     auto [it, fresh] = LoadedHolderClips().try_emplace(name);
     if (fresh) it->second = Sound(name);
     return it->second;
-}
-
-bool PreloadHolderClip() {
-    for (const char* name : kHolderClips)
-        if (!LoadedHolderClips().count(name)) {
-            HolderClip(name);
-            return true;
-        }
-    return false;
 }
 
 Quillby::Sketchory::SelectedCharacter* MakeHolder(engine::Engine& e) {

@@ -19,11 +19,9 @@ namespace app {
 // child whose source plays the screen's sounds), registered with the service object.
 // Returns the registered holder when there is one already.
 Quillby::Sketchory::SelectedCharacter* MakeHolder(engine::Engine& engine);
-// The holder's music, each clip decoded once per process. PreloadHolderClip decodes the
-// next one not decoded yet (false when all are): the splash spreads them over its frames
-// so the selection screen does not wait for them.
+// The holder's music, each clip decoded once per process (the splash starts decoding them
+// in the background, PrefetchGameClips).
 app::ClipPtr HolderClip(const std::string& name);
-bool PreloadHolderClip();
 
 engine::Object* MakeCharacterTemplate(engine::Engine& engine, const std::string& path, std::string* error);
 void InstallCharacterTemplates();

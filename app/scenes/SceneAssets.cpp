@@ -1,8 +1,10 @@
 #include "app/scenes/SceneAssets.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "app/scenes/ClipCache.h"
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -93,10 +95,29 @@ TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)
     return t;
 }
 
-ClipPtr LoadClip(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return nullptr;
-    return engine::AudioClip::Load(file).clip;
+ClipPtr LoadClip(const fs::path& file) { return CachedClip(file); }
+
+void PrefetchGameClips() {
+    // What the selection screen asks for first (its effects, the screen's voices, the
+    // characters' names, its music), then what painting and the animation need.
+    const fs::path audio = Assets() / "Audio", voices = audio / "Voices" / Language();
+    std::vector<fs::path> files;
+    const auto folder = [&files](const fs::path& dir) {
+        std::error_code ec;
+        std::vector<fs::path> found;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) found.push_back(it->path());
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    };
+    folder(audio / "Effects");
+    for (const char* sub : {"", "Selection", "Colors", "Praise", "Characters"}) folder(voices / sub);
+    files.push_back(audio / "Music" / "Selection.ogg");
+    files.push_back(audio / "Music" / "Painting.ogg");
+    for (const char* sub : {"Parts", "Appreciation"}) folder(voices / sub);
+    files.push_back(audio / "Music" / "Animation1.ogg");
+    files.push_back(audio / "Music" / "Animation2.ogg");
+    PrefetchClips(files);
 }
 
 // Music is stored compressed, the tiny effects as plain WAV: whichever the tree holds.

@@ -44,6 +44,7 @@ void BuildStartupScene(engine::Engine& e, const StartupOptions& options) {
     auto* music = ui->AddComponent<engine::AudioSource>();
     music->SetClip(Sound("Music/Splash"));
     music->Play();
+    PrefetchGameClips();  // decoded while the splash plays
     engine::RectTransform* back = engine::CreateUiObject(e, "SplashBackground", ui);
     back->SetAnchors({0, 0}, {1, 1});
     back->SetSizeDelta({0, 0});
@@ -77,8 +78,6 @@ void BuildStartupScene(engine::Engine& e, const StartupOptions& options) {
 }  // namespace
 
 void SplashSequence::Update() {
-    // One music clip per frame while the splash plays, once its first frames are up.
-    if (elapsed > 0.05f) PreloadHolderClip();
     elapsed += GetEngine().Time().deltaTime;
     const size_t shown = size_t(elapsed * framesPerSecond);
     if (engine::Image* i = image.Get(); i && !frames.empty()) i->sprite = frames[std::min(shown, frames.size() - 1)];

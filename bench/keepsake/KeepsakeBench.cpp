@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/export/KeepsakeButton.h"
+#include "bench/BenchCharacters.h"
 #include "app/export/KeepsakeFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,14 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCharacter = "Ladybug";
 constexpr float kLoopSeconds = 3.0f;
-const fs::path kAssets = SKETCHORY_BENCH_ASSET_DIR;
-
-fs::path CharacterFolder() {
-    std::error_code ec;
-    for (const auto& category : fs::directory_iterator(kAssets / "Characters", ec))
-        if (fs::is_directory(category.path() / kCharacter)) return category.path() / kCharacter;
-    return {};
-}
 
 // An engine with the holder and the Ladybug dressed in saved paintings of every body part.
 struct PaintedWorld {
@@ -48,7 +41,7 @@ struct PaintedWorld {
         c.dataFolder = dir;
         e = std::make_unique<engine::Engine>(c);
         holder = e->CreateObject("SelectedCharacter")->AddComponent<SelectedCharacter>();
-        auto loaded = skeleton::LoadCharacter(CharacterFolder());
+        auto loaded = skeleton::LoadCharacter(BenchCharacterFolder(kCharacter));
         if (!loaded) return;
         engine::Object* o = e->CreateObject(kCharacter);
         o->SetParent(&holder->GetObject(), false);

@@ -45,6 +45,9 @@ public:
     // Decodes a whole file. Returns the sound, or nullopt with *failure filled in.
     // May be called from any thread; implementations serialise what they must.
     virtual std::optional<DecodedAudio> Decode(std::span<const uint8_t> bytes, DecodeFailure* failure) = 0;
+    // A thread of the caller's that decoded is about to end: what the decoder (or the
+    // library beneath it) keeps for that thread is freed.
+    virtual void ThreadEnding() {}
 };
 
 }  // namespace engine

@@ -35,6 +35,9 @@ public:
     virtual bool Rumble(float strength, int milliseconds) { return false; }
     // Seconds since the previous frame: the wall clock in a window, a fixed step headless.
     virtual double FrameDelta() = 0;
+    // Seconds the last Present spent handing the frame to the display (in a window with
+    // vsync mostly the wait for the display's next refresh); 0 where there is no display.
+    virtual double LastSwapSeconds() const { return 0; }
 
     // Called when the system is about to send the game to the background or end it (the
     // last safe moment to finish writes). May run on a thread of the system's.

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "game/settings/Settings.h"
+
 namespace Quillby::Sketchory {
 
 std::filesystem::path GalleryFolder(const std::filesystem::path& dataFolder) {
@@ -29,16 +31,18 @@ std::string LocalTimeStamp() {
 
 std::string FileUrl(const std::filesystem::path& folder) {
     if (!folder.is_absolute()) return {};
-    static const char* hex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : folder.generic_string()) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            url += char(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
+    // Each component escaped alone, the slashes between them kept.
+    std::string url = "file://", component;
+    for (char c : folder.generic_string() + "/") {
+        if (c != '/') {
+            component += c;
+            continue;
         }
+        if (!component.empty()) {
+            url += '/';
+            url += Quillby::Core::Settings::MyEscapeURL(component);
+        }
+        component.clear();
     }
     return url;
 }

@@ -1,7 +1,7 @@
 // CanvasHistory: the undo and redo steps of one body part's canvas. A step is what changed
 // in the two paint buffers (the canvas and its paint layer) between two step ends: only the
 // 64 x 64 tiles that differ, kept as the byte-wise XOR of before and after, compressed with
-// libdeflate. The same record undoes and redoes the step, so it is stored once.
+// LZ4. The same record undoes and redoes the step, so it is stored once.
 // Not a whole-canvas store: the only full copy is the reference (the buffers as the last
 // step end left them), the working state the next step is diffed against.
 // Knows nothing of the engine; the canvas owns one and drives it (DaublyManagerHistory.cpp).
@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <span>
 #include <vector>
+
+#include "game/painting/DirtyTiles.h"
 
 namespace Quillby::Sketchory {
 
@@ -19,6 +20,9 @@ class CanvasHistory {
 public:
     static constexpr int kTileSide = 64;
     static constexpr size_t kDefaultMaxSteps = 50;
+    // A ceiling on the steps' bytes that drawing does not reach (50 large strokes and
+    // whole-part fills on a 1024 x 1024 canvas keep about 9 MiB); canvas-wide noise would.
+    static constexpr size_t kDefaultMaxBytes = size_t(48) << 20;
 
     // The two buffers of the canvas, RGBA rows of `width` pixels, both width * height * 4 bytes.
     struct Layers {
@@ -30,10 +34,9 @@ public:
         std::span<const uint8_t> drawn;
     };
 
-    explicit CanvasHistory(size_t maxSteps = kDefaultMaxSteps);
-    ~CanvasHistory();
-    CanvasHistory(const CanvasHistory& other);  // the steps and reference too (a copied canvas)
-    CanvasHistory& operator=(const CanvasHistory& other);
+    // Beyond maxSteps steps, or maxBytes of them, the oldest steps are dropped (the newest
+    // is always kept).
+    explicit CanvasHistory(size_t maxSteps = kDefaultMaxSteps, size_t maxBytes = kDefaultMaxBytes);
 
     // Drops every step and takes `start` as the reference. False (and the history stays
     // empty and off) when the buffers do not hold width * height pixels each.
@@ -43,15 +46,16 @@ public:
     bool Active() const { return width > 0; }
 
     // Ends a step: the tiles where `now` differs from the reference become one step (the
-    // oldest is dropped beyond the limit, the undone steps are dropped), and the reference
+    // oldest are dropped beyond the limits, the undone steps are dropped), and the reference
     // takes them. False when nothing changed (no step is made) or the history is off.
     bool Capture(ConstLayers now);
 
     // Undo turns `canvas`, which must equal the reference (capture first), back into the
-    // state before the last step; Redo replays the last undone step. False when there is
-    // nothing to undo or redo (the buffers are untouched).
-    bool Undo(Layers canvas);
-    bool Redo(Layers canvas);
+    // state before the last step; Redo replays the last undone step. The tiles written are
+    // marked in `written` when given. False when there is nothing to undo or redo (the
+    // buffers are untouched).
+    bool Undo(Layers canvas, DirtyTiles* written = nullptr);
+    bool Redo(Layers canvas, DirtyTiles* written = nullptr);
     bool CanUndo() const { return cursor > 0; }
     bool CanRedo() const { return cursor < steps.size(); }
     size_t UndoSteps() const { return cursor; }
@@ -63,24 +67,24 @@ public:
 private:
     struct Step {
         std::vector<uint32_t> tiles;        // tile indices, row-major from the bottom row
-        std::vector<uint8_t> packed;        // the tiles' XOR blocks, deflated as one stream
+        std::vector<uint8_t> packed;        // the tiles' XOR blocks, packed as one LZ4 block
         size_t rawSize = 0;                 // bytes of the XOR blocks before compression
     };
     struct TileRect {
         int x0, y0, w, h;
     };
+    static size_t BytesOf(const Step& s);
     TileRect Tile(uint32_t index) const;
     bool TileDiffers(uint32_t index, ConstLayers now) const;
-    bool Apply(const Step& step, Layers canvas);  // false, canvas untouched, if the record does not inflate
+    bool Apply(const Step& step, Layers canvas, DirtyTiles* written);  // false, canvas untouched, if the record does not unpack
 
-    size_t maxSteps;
+    size_t maxSteps, maxBytes;
+    size_t stepBytes = 0;                       // StepBytes(), kept as steps come and go
     int width = 0, height = 0, tilesX = 0, tilesY = 0;
     std::vector<uint8_t> refPixels, refDrawn;  // the buffers at the last step end
     std::deque<Step> steps;                     // [0, cursor) undoable, [cursor, end) redoable
     size_t cursor = 0;
     std::vector<uint8_t> scratch;               // XOR blocks of the step being made or applied
-    struct Codec;
-    std::unique_ptr<Codec> codec;
 };
 
 }  // namespace Quillby::Sketchory

@@ -11,6 +11,21 @@ namespace Quillby::Sketchory {
 namespace {
 CanvasHistory::Layers LayersOf(DaublyManager& m) { return {m.pixels, m.toSavePixels}; }
 CanvasHistory::ConstLayers ConstLayersOf(const DaublyManager& m) { return {m.pixels, m.toSavePixels}; }
+
+bool MoveThroughHistory(DaublyManager& m, bool back) {
+    if (m.InTransition() || !m.history.Active()) return false;
+    m.FinishFillRevealNow();
+    // A step not yet ended (a stroke still held, a save skipped while the camera moved) is
+    // the one an undo takes back; before a redo it is new painting, which drops the redo.
+    m.CaptureHistoryStep();
+    if (!(back ? m.history.Undo(LayersOf(m), &m.dirtyTiles) : m.history.Redo(LayersOf(m), &m.dirtyTiles))) return false;
+    // The evaluation decides afresh whether the part is done; the child sees the result first.
+    m.LoadNextImage = false;
+    m.nextPicRemainingTime = 0;
+    m.UpdateTexture();
+    m.StartRoutine(m.TakeScreenShot());
+    return true;
+}
 }  // namespace
 
 void DaublyManager::ResetHistory() {
@@ -24,36 +39,9 @@ bool DaublyManager::CanUndoStep() const {
            (history.CanUndo() || IsAbleToSaveGame || fillAnimate || fillValue > 0);
 }
 
-bool DaublyManager::UndoStep() {
-    if (InTransition() || !history.Active()) return false;
-    FinishFillRevealNow();
-    // A step not yet ended (a stroke still held, a save skipped while the camera moved)
-    // is the one undone.
-    CaptureHistoryStep();
-    if (!history.Undo(LayersOf(*this))) return false;
-    dirtyTiles.MarkAll();  // the step's tiles were written back
-    // The evaluation decides afresh whether the part is done; the child sees the result first.
-    LoadNextImage = false;
-    nextPicRemainingTime = 0;
-    textureNeedsUpdate = false;
-    UpdateTexture();
-    StartRoutine(TakeScreenShot());
-    return true;
-}
+bool DaublyManager::UndoStep() { return MoveThroughHistory(*this, true); }
 
-bool DaublyManager::RedoStep() {
-    if (InTransition() || !history.Active()) return false;
-    FinishFillRevealNow();
-    // Painting since the last undo is a new step, and it drops what could be redone.
-    CaptureHistoryStep();
-    if (!history.Redo(LayersOf(*this))) return false;
-    dirtyTiles.MarkAll();
-    nextPicRemainingTime = 0;
-    textureNeedsUpdate = false;
-    UpdateTexture();
-    StartRoutine(TakeScreenShot());
-    return true;
-}
+bool DaublyManager::RedoStep() { return MoveThroughHistory(*this, false); }
 
 void DaublyManager::HandleHistoryKeys() {
     const engine::Input& input = GetEngine().GetInput();

@@ -49,8 +49,11 @@ TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
         int frame = 0;
         double sinceLaunch = 0, clock = 0, update = -1, render = -1, present = -1, total = -1;
         std::string pointer, scene;
+        double swap = -1;
         fields >> frame >> sinceLaunch >> clock >> update >> render >> present >> total >> pointer;
-        std::getline(fields >> std::ws, scene);
+        std::getline(fields >> std::ws, scene, '\t');
+        fields >> swap;
+        EXPECT_EQ(swap, 0) << "no display to hand frames to headless: " << line;
         ASSERT_EQ(frame, int(work.size()) + 1) << line;
         EXPECT_GE(update, 0) << line;
         EXPECT_GE(render, 0) << line;
@@ -72,6 +75,7 @@ TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
     EXPECT_NEAR(w[3], *worst, 0.002);
     ASSERT_EQ(summary["worst_frame"].size(), 1u);
     EXPECT_EQ(int(summary["worst_frame"][0]), int(worst - work.begin()) + 1);
+    EXPECT_EQ(summary["swap"], (std::vector<double>{0, 0, 0, 0}));
     ASSERT_EQ(summary["peak_rss_mb"].size(), 1u);
     EXPECT_GT(summary["peak_rss_mb"][0], 0);
 }

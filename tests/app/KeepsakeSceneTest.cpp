@@ -33,10 +33,10 @@ std::vector<fs::path> FilesIn(const fs::path& folder, const std::string& extensi
     return out;
 }
 
-// Waits (real time: the files come from a background thread) for a file of `extension`.
-std::vector<fs::path> AwaitFiles(const fs::path& folder, const std::string& extension) {
-    for (int i = 0; i < 600 && FilesIn(folder, extension).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return FilesIn(folder, extension);
+// Waits (real time: the files come from a background thread) for the job's work to end;
+// the button takes its result in the next frame.
+void AwaitJob(app::KeepsakeButton::Kind kind) {
+    for (int i = 0; i < 1200 && !app::KeepsakeJob(kind).Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 std::string Output(const std::string& command) {
@@ -87,7 +87,6 @@ TEST(KeepsakeSceneTest, GatedButtonsWriteTheLoopThePagesAndOpenTheGallery) {
     std::vector<std::string> opened;
     std::map<std::string, bool> seen;
     int expectedFrames = 0;
-    std::vector<fs::path> loopFiles;
     size_t openedBeforeAnswer = 99;
     // Steps by frames since the animation scene came up (its camera has settled by 200).
     const std::vector<parentsdriver::Step> steps = {
@@ -112,11 +111,7 @@ TEST(KeepsakeSceneTest, GatedButtonsWriteTheLoopThePagesAndOpenTheGallery) {
              Tap(e, "Digit " + std::to_string(RightDigit()));
          }},
         {360, [&](engine::Engine& e) { seen["progress shows"] = Shows(e, "KeepsakeButton Progress"); }},
-        {365,
-         [&](engine::Engine&) {
-             AwaitFiles(gallery, ".webp");
-             loopFiles = AwaitFiles(gallery, ".gif");
-         }},
+        {365, [&](engine::Engine&) { AwaitJob(app::KeepsakeButton::Kind::Loop); }},
         {380, [&](engine::Engine& e) { seen["tick after the loop"] = Shows(e, "KeepsakeButton Done"); }},
         {400, [&](engine::Engine& e) { Tap(e, "SettingsButton"); }},
         {410, [&](engine::Engine& e) { Tap(e, "Digit " + std::to_string(RightDigit())); }},
@@ -126,7 +121,7 @@ TEST(KeepsakeSceneTest, GatedButtonsWriteTheLoopThePagesAndOpenTheGallery) {
              seen["gate for the pages"] = Shows(e, "ParentalPanel") && !Busy(e, "PrintButton", app::KeepsakeButton::Kind::Pages);
              Tap(e, "Digit " + std::to_string(RightDigit()));
          }},
-        {560, [&](engine::Engine&) { AwaitFiles(gallery, ".pdf"); }},
+        {560, [&](engine::Engine&) { AwaitJob(app::KeepsakeButton::Kind::Pages); }},
         {570, [&](engine::Engine& e) { Tap(e, "GalleryButton"); }},
         {580,
          [&](engine::Engine& e) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "AssetTree.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/Game.h"
 #include "app/scenes/PaintingScenePalette.h"
@@ -28,6 +29,7 @@
 
 namespace fs = std::filesystem;
 using Quillby::Sketchory::DaublyManager;
+using apptest::HaveLadybug;
 using Quillby::Sketchory::DrawMode;
 
 namespace {
@@ -39,13 +41,6 @@ fs::path Fresh(const std::string& name) {
     // A parent has accepted the privacy notice: the overlay leaves the painting in view.
     std::ofstream(dir / "data" / "preferences.json") << R"({"int": {"AcceptPrivacy": 1}})";
     return dir;
-}
-
-bool HaveLadybug() {
-    std::error_code ec;
-    for (const auto& c : fs::directory_iterator(fs::path(SKETCHORY_ASSET_DIR) / "Characters", ec))
-        if (fs::is_directory(c.path() / "Ladybug")) return true;
-    return false;
 }
 
 // A script whose frames are counted as it is written, so checks can be tied to frames.

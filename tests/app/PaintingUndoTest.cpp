@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "AssetTree.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/Game.h"
 #include "engine/core/Engine.h"
@@ -22,16 +23,10 @@
 
 namespace fs = std::filesystem;
 using Quillby::Sketchory::DaublyManager;
+using apptest::HaveLadybug;
 using Quillby::Sketchory::PlayAudio;
 
 namespace {
-
-bool HaveLadybug() {
-    std::error_code ec;
-    for (const auto& c : fs::directory_iterator(fs::path(SKETCHORY_ASSET_DIR) / "Characters", ec))
-        if (fs::is_directory(c.path() / "Ladybug")) return true;
-    return false;
-}
 
 struct Seen {
     std::vector<uint8_t> pixels, drawn, shown, record, snapshot;

@@ -150,7 +150,7 @@ near() {  # "R G B" R G B TOLERANCE
 }
 
 # The last frame's active scene, from the statistics rows.
-current_scene() { awk -F'\t' 'NF == 9 && $1 ~ /^[0-9]+$/ { s = $9 } END { print s }' "$work/stats.tsv" 2>/dev/null; }
+current_scene() { awk -F'\t' 'NF >= 9 && $1 ~ /^[0-9]+$/ { s = $9 } END { print s }' "$work/stats.tsv" 2>/dev/null; }
 
 wait_for_scene() {  # NAME SECONDS
   local deadline=$(($(date +%s) + $2))
@@ -205,7 +205,7 @@ count_colour() {  # NAME REGION "rgb(R,G,B)" FUZZ%
 stroke_latency() {
   awk -F'\t' '
     FNR == NR { if ($2 ~ /^down /) sent[++n] = $1; next }
-    NF == 9 && $1 ~ /^[0-9]+$/ && $8 == "down" { frames[++m] = $3 }
+    NF >= 9 && $1 ~ /^[0-9]+$/ && $8 == "down" { frames[++m] = $3 }
     END {
       j = 1
       for (i = 1; i <= n; ++i) {

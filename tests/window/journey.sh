@@ -193,9 +193,10 @@ note "the character is alive in its colours ($moved pixels changed in a second)"
 # The home button: 150 units, its centre 110 units in from the top-left corner.
 tap "$(s1000 110)" "$((H - 1 - $(s1000 110)))"
 wait_for_scene "Selection Scene" 60
-# The loading panel stays over the selection screen a little longer: the tiles show after it.
+# The loading panel stays over the selection screen a little longer: the tiles show after
+# it, in their golden frames.
 deadline=$(($(date +%s) + 30))
-until shot home && [ "$(count_colour home "$tile_box" "rgb(255,255,255)" 8%)" -gt 1000 ]; do
+until shot home && [ "$(count_colour home "$tile_box" "rgb(224,165,74)" 6%)" -gt 1000 ]; do
   [ "$(date +%s)" -lt "$deadline" ] || fail "no tiles on the selection screen within 30 s of going home"
   sleep 0.3
 done

@@ -76,8 +76,14 @@ void SoftwareRasterizer::Render(const DrawList& frame, const Resolver& resolve) 
     auto work = [&] {
         for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
             const int y0 = b * kBandRows, y1 = std::min(height, y0 + kBandRows);
-            uint32_t* row = reinterpret_cast<uint32_t*>(pixels.data()) + size_t(y0) * width;
-            std::fill(row, row + size_t(y1 - y0) * width, pattern);
+            // A first opaque rectangle over the whole band (a camera's own clear) writes
+            // every pixel anyway.
+            const raster::Primitive* first = prepared.Primitives().empty() ? nullptr : &prepared.Primitives().front();
+            if (!first || first->kind != raster::Primitive::Kind::Rect || first->blend != BlendMode::Opaque ||
+                first->minX > 0 || first->maxX < width - 1 || first->minY > y0 || first->maxY < y1 - 1) {
+                uint32_t* row = reinterpret_cast<uint32_t*>(pixels.data()) + size_t(y0) * width;
+                std::fill(row, row + size_t(y1 - y0) * width, pattern);
+            }
             for (const raster::Primitive& p : prepared.Primitives())
                 if (p.minY < y1 && p.maxY >= y0) prepared.DrawRows(p, image, y0, y1);
         }

@@ -165,6 +165,8 @@ std::optional<DecodedAudio> SdlAudioDecoder::Decode(std::span<const uint8_t> byt
     return LooksLikeWav(bytes) ? DecodeWav(bytes, failure) : DecodeWithMixer(bytes, failure);
 }
 
+void SdlAudioDecoder::ThreadEnding() { SDL_TLSCleanup(); }
+
 // ---------------------------------------------------------------- device
 
 struct SdlAudioDevice::State {

@@ -27,6 +27,7 @@ public:
     ~SdlAudioDecoder() override;
     const char* Name() const override { return "sdl2_mixer"; }
     std::optional<DecodedAudio> Decode(std::span<const uint8_t> bytes, DecodeFailure* failure) override;
+    void ThreadEnding() override;  // SDL's per-thread state (its error text) of a thread it did not start
 };
 
 class SdlAudioDevice : public AudioDevice {

@@ -55,6 +55,7 @@ struct SdlPlatform::State {
     SDL_Texture* Upload(const Texture& t);
     void Evict();
     Uint64 lastCounter = 0;
+    double lastSwapSeconds = 0;  // SDL_RenderPresent of the last frame
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_BlendMode premultiplied = SDL_BLENDMODE_INVALID;
@@ -282,9 +283,13 @@ void SdlPlatform::Present(const DrawList& frame) {
         SDL_RenderGeometry(s.renderer, tex, s.vertices.data(), int(s.vertices.size()), s.indices.data(),
                            int(s.indices.size()));
     }
+    const Uint64 swapStart = SDL_GetPerformanceCounter();
     SDL_RenderPresent(s.renderer);
+    s.lastSwapSeconds = double(SDL_GetPerformanceCounter() - swapStart) / double(SDL_GetPerformanceFrequency());
     s.Evict();
 }
+
+double SdlPlatform::LastSwapSeconds() const { return state ? state->lastSwapSeconds : 0.0; }
 
 bool SdlPlatform::OpenURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {

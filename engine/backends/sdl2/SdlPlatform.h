@@ -40,6 +40,7 @@ public:
     std::vector<std::string> PreferredLocales() const override;
     bool Rumble(float strength, int milliseconds) override;
     double FrameDelta() override;
+    double LastSwapSeconds() const override;
     // Uploads `texture` now if it changed since its last upload (as Present does for each
     // texture it draws) and waits until the renderer has taken its pixels.
     bool UploadNow(const Texture& texture);

@@ -132,3 +132,22 @@ TEST(SoftwareRasterizerTest, TexturedBlendModes) {
         EXPECT_EQ(At(r, 0, 2)[0], 100) << row.what << ": the pixel whose centre is outside stays";
     }
 }
+
+TEST(SoftwareRasterizerTest, AFirstOpaqueRectangleReplacesTheClearOnlyWhereItCovers) {
+    struct Row { float x0, y0, x1, y1; ClipRect clip; int clearX, clearY; const char* what; };
+    // A 600 x 300 frame (large enough to be drawn in bands by several threads).
+    const Row rows[] = {
+        {0, 0, 600, 300, {}, -1, -1, "the whole frame"},
+        {0.6f, 0, 600, 300, {}, 0, 150, "all but the first column"},
+        {0, 0, 600, 299.4f, {}, 300, 299, "all but the top row"},
+        {0, 0, 600, 300, {0, 0, 600, 200}, 10, 250, "clipped below the top"},
+    };
+    for (const Row& row : rows) {
+        SoftwareRasterizer r(600, 300);
+        DrawList d = Quad(row.x0, row.y0, row.x1, row.y1, 10, 20, 30, 255, BlendMode::Opaque, nullptr, row.clip);
+        d.clearR = 200, d.clearG = d.clearB = 0;
+        r.Render(d, nullptr);
+        EXPECT_EQ(At(r, 300, 100)[0], 10) << row.what;
+        if (row.clearX >= 0) EXPECT_EQ(At(r, row.clearX, row.clearY)[0], 200) << row.what << ": the clear colour stays";
+    }
+}

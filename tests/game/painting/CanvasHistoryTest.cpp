@@ -1,7 +1,8 @@
 // The canvas history on its own: edits of every shape (one pixel, across tile borders, the
 // partial tiles of an odd-sized canvas, one buffer only, the whole canvas) undo and redo to
-// the exact bytes; the 51st step drops the oldest; a new step drops what could be redone;
-// an unchanged canvas makes no step; buffers that do not fit are refused.
+// the exact bytes; the 51st step drops the oldest, and so do steps beyond the byte ceiling;
+// a new step drops what could be redone; an unchanged canvas makes no step; buffers that do
+// not fit are refused; undo and redo mark the tiles they write for the save.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -140,4 +141,52 @@ TEST(CanvasHistoryTest, BuffersThatDoNotFitAreRefusedAndLeaveItOff) {
     ASSERT_TRUE(history.Capture(c.Const()));
     EXPECT_FALSE(history.Undo({c.pixels, shortBuffer}));
     EXPECT_TRUE(history.CanUndo()) << "a refused undo keeps the step";
+}
+
+TEST(CanvasHistoryTest, UndoAndRedoMarkExactlyTheTilesTheyWrite) {
+    Canvas c(200, 130);  // 4 x 3 tiles, the last column and row partial
+    CanvasHistory history;
+    ASSERT_TRUE(history.Reset(200, 130, c.Const()));
+    c.PaintBoth(60, 10, 70, 12, 5);    // tiles (0, 0) and (1, 0)
+    c.Paint(c.drawn, 199, 129, 200, 130, 9);  // tile (3, 2), the paint layer only
+    ASSERT_TRUE(history.Capture(c.Const()));
+    Quillby::Sketchory::DirtyTiles dirty;
+    dirty.Resize(200, 130);
+    for (bool undo : {true, false}) {
+        const uint64_t before = dirty.Checkpoint();
+        ASSERT_TRUE(undo ? history.Undo(c.Layers(), &dirty) : history.Redo(c.Layers(), &dirty));
+        for (int row = 0; row < dirty.Rows(); ++row)
+            for (int column = 0; column < dirty.Columns(); ++column) {
+                const bool written = (row == 0 && column <= 1) || (row == 2 && column == 3);
+                EXPECT_EQ(dirty.ChangedSince(column, row, before), written) << (undo ? "undo " : "redo ") << column << "," << row;
+            }
+    }
+}
+
+TEST(CanvasHistoryTest, StepsBeyondTheByteCeilingDropTheOldestButNeverTheNewest) {
+    const auto noise = [](Canvas& c, unsigned seed) {
+        std::mt19937 rng(seed);
+        for (auto& b : c.pixels) b = uint8_t(rng());
+        for (auto& b : c.drawn) b = uint8_t(rng());
+    };
+    const struct Row {
+        size_t maxBytes;
+        size_t kept;
+    } rows[] = {{300 << 10, 2}, {1 << 10, 1}};  // each noise step packs to about 256 KiB
+    for (const Row& r : rows) {
+        Canvas c(128, 128);
+        CanvasHistory history(50, r.maxBytes);
+        ASSERT_TRUE(history.Reset(128, 128, c.Const()));
+        std::vector<Canvas> states{c};
+        for (unsigned i = 1; i <= 5; ++i) {
+            noise(c, i);
+            ASSERT_TRUE(history.Capture(c.Const()));
+            states.push_back(c);
+        }
+        EXPECT_EQ(history.UndoSteps(), r.kept) << r.maxBytes;
+        if (r.kept > 1) EXPECT_LE(history.StepBytes(), r.maxBytes);
+        for (size_t i = 0; i < r.kept; ++i) ASSERT_TRUE(history.Undo(c.Layers()));
+        EXPECT_FALSE(history.Undo(c.Layers()));
+        EXPECT_TRUE(c == states[5 - r.kept]) << r.maxBytes;
+    }
 }
