@@ -181,18 +181,6 @@ wait_still() {  # NAME SECONDS [REGION]
   done
 }
 
-# Points of a picture on a grid of STEP pixels inside REGION whose colour is white,
-# as "X Y" lines (lower-left origin).
-white_points() {  # NAME STEP REGION(WxH+X+Y)
-  local w h x0 y0
-  IFS='x+' read -r w h x0 y0 <<<"$3"
-  convert "$work/shots/$1.png" -crop "$3" +repage -sample "$((w / $2))x$((h / $2))!" txt:- |
-    awk -v step="$2" -v x0="$x0" -v y0="$y0" -v H="$win_h" -F'[,: ()]+' '
-      NR > 1 && $3 >= 250 && $4 >= 250 && $5 >= 250 {
-        printf "%d %d\n", x0 + $1 * step + step / 2, H - 1 - (y0 + $2 * step + step / 2)
-      }'
-}
-
 # How many pixels of REGION are close to a colour.
 count_colour() {  # NAME REGION "rgb(R,G,B)" FUZZ%
   convert "$work/shots/$1.png" -crop "$2" +repage -alpha off -fuzz "$4" -fill black +opaque "$3" \
