@@ -1,11 +1,13 @@
 // The canvas's own hot paths on a 1024 x 1024 body part, through DaublyManager itself:
 // one painted frame (the frame's stamp, the line back to the previous touch point, the
 // upload) in both brush qualities and with the custom brush; the progress count after a
-// save; the save's cost on the frame (copies, snapshot, hand-over to the background writer)
+// save; the save's cost on the frame (the changed tiles copied, the hand-over to the
+// background writer) after a stamp, a stroke and a full-canvas fill,
 // and the same save done synchronously. The yardsticks (memcpy, read pass) are benchmarks of
 // their own (Yardsticks.cpp); bench/summarize.py divides the medians. Not a test.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "bench/Canvas.h"
 #include "engine/gfx/Texture.h"
 #include "game/painting/DaublyManager.h"
+#include "game/painting/FillBucket.h"
 #include "game/painting/DrawingSaver.h"
 #include "game/painting/DrawingSnapshot.h"
 #include "game/painting/PathUtil.h"
@@ -105,23 +108,59 @@ std::filesystem::path BenchFolder() {
     return dir;
 }
 
-// What a save costs the frame: copies of the two buffers, the snapshot, the hand-over. The
-// PNG encoding and both file writes run on the background writer meanwhile.
+// What a save costs the frame: the tiles written since the previous save copied into the
+// save's copies, the snapshot's initial layer shared, the hand-over to the background
+// writer, which encodes and writes the files meanwhile. Before each save, the work a save
+// follows (untimed): one stamp; a stroke (20 frames of the circling finger, stamp and line
+// each); or a full-canvas paint bucket with its gradient, the worst case (every tile).
+// `tiles` is the mean share of the canvas's tiles each save copied. A fixed count of saves:
+// the writer's files take far longer than the save itself, and each is waited for.
+enum SaveCase { kOneStamp, kStroke, kFullCanvasFill };
+
 void BM_SaveOnFrame(benchmark::State& state) {
     Canvas c(true);
     c.p.SavePath = (BenchFolder() / "body.dat").string();
+    c.p.MultiColor = false;
+    auto gradient = engine::Texture::Create(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) gradient->SetPixel32(x, y, {255, 255, 255, uint8_t(std::min(255.0f, std::hypot(x - 128.0f, y - 128.0f) * 2))});
+    gradient->Apply();
+    c.p.SaveGame();  // the first save of a canvas copies everything
+    PathUtil::WaitForPendingWrites();
+    uint64_t sinceSave = c.p.dirtyTiles.Checkpoint();
+    double tiles = 0;
     for (auto _ : state) {
-        const glm::vec2 to = c.NextTouch();
-        c.p.DrawCircle(int(to.x), int(to.y));  // something new to save each time
+        const auto kind = SaveCase(state.range(0));
+        glm::vec2 from = c.NextTouch();
+        for (int frame = 0; frame < (kind == kStroke ? 20 : 1); ++frame) {
+            const glm::vec2 to = c.NextTouch();
+            c.p.paintColor = HueColor(float(frame * 17 % 360));
+            c.p.DrawCircle(int(to.x), int(to.y));
+            if (kind == kStroke) c.p.DrawLine(from, to);
+            from = to;
+        }
+        if (kind == kFullCanvasFill) {
+            BucketLayers layers{PixelBuffer::Of(c.p.pixels, kSide, kSide), PixelBuffer::Of(c.p.toSavePixels, kSide, kSide),
+                                ConstPixelBuffer::Of(c.p.clearPixels, kSide, kSide)};
+            PaintBucketPassSampled(layers, c.p.paintColor, *gradient, kSide / 2, kSide / 2);
+            c.p.dirtyTiles.MarkAll();  // as the canvas's bucket marks its fill
+        }
+        int changed = 0;
+        for (int r = 0; r < c.p.dirtyTiles.Rows(); ++r)
+            for (int k = 0; k < c.p.dirtyTiles.Columns(); ++k) changed += c.p.dirtyTiles.ChangedSince(k, r, sinceSave);
+        tiles += double(changed) / double(c.p.dirtyTiles.Rows() * c.p.dirtyTiles.Columns());
         auto t0 = Clock::now();
         c.p.SaveGame();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        sinceSave = c.p.dirtyTiles.Checkpoint();
         // Let the writer finish, as the frames between two strokes do, so the next save
-        // finds its buffers back in the pool and the writer idle.
+        // finds its copies handed back and the writer idle.
         PathUtil::WaitForPendingWrites();
     }
+    state.counters["tiles"] = tiles / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_SaveOnFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SaveOnFrame)->ArgName("case")->Arg(kOneStamp)->Arg(kStroke)->Arg(kFullCanvasFill)->Iterations(150)
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same save done at once on the frame: snapshot, PNG encoding, both files.
 void BM_SaveSynchronous(benchmark::State& state) {

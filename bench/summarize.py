@@ -32,7 +32,7 @@ def load(path):
             cv[name] = b["real_time"]
         elif b.get("run_type") == "iteration" and not b.get("error_occurred"):
             labels[name] = b.get("label", "")
-            for k in ("bytes", "regionPx", "characters"):
+            for k in ("bytes", "regionPx", "characters", "tiles"):
                 if k in b:
                     counters.setdefault(name, {})[k] = b[k]
         if b.get("error_occurred"):
@@ -63,7 +63,12 @@ def main(path):
     ratio("progress count", "BM_ProgressCount", read_name, 2.0,
           f"fastest read pass ({labels.get(read_name, '?')})" if read_name else "read pass")
     ratio("paint bucket with gradient", "BM_PaintBucket_SampledGradient", memcpy, 10.0, "memcpy 4 MiB")
-    ratio("save, cost on the frame", "BM_SaveOnFrame", memcpy, 4.0, "memcpy 4 MiB")
+    # The save follows a stroke in the game; one stamp and a full-canvas fill bound it.
+    for arg, case in ((1, "after a stroke"), (0, "after one stamp"), (2, "after a full-canvas fill (worst)")):
+        name = f"BM_SaveOnFrame/case:{arg}/iterations:150"
+        share = counters.get(name, {}).get("tiles")
+        copied = f", {100 * share:.0f}% of tiles copied" if share is not None else ""
+        ratio(f"save, cost on the frame, {case}{copied}", name, memcpy, 4.0, "memcpy 4 MiB")
     for fill in ("SpanThreshold", "SpanMaskExact", "SpanAreaCount"):
         ratio(f"region fill {fill}", f"BM_RegionFill_{fill}", cvfill, 0.8, "cv::floodFill CV_32SC1")
     for arg, renderer in enumerate(("opengl", "software")):

@@ -3,12 +3,26 @@
 
 #include <algorithm>
 #include <exception>
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 #include "engine/core/Log.h"
 
 namespace Quillby::Sketchory {
 namespace {
 std::filesystem::path Normal(const std::filesystem::path& p) { return p.lexically_normal(); }
+
+// The writer works behind the frame: as a batch thread, its wake-up on a new job does not
+// preempt the thread that queued it (the frame's) on a busy processor. Best effort.
+void RunBehindTheFrame() {
+#if defined(__linux__)
+    sched_param param{};
+    param.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
 }  // namespace
 
 DrawingWriter& DrawingWriter::Instance() {
@@ -67,6 +81,7 @@ void DrawingWriter::Submit(std::vector<std::filesystem::path> files, Job job) {
 }
 
 void DrawingWriter::Run() {
+    RunBehindTheFrame();
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [&] { return stop || !queue.empty(); });

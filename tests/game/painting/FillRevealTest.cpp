@@ -13,14 +13,6 @@ using Quillby::Sketchory::DrawMode;
 namespace {
 std::vector<uint8_t> Raw(const TexturePtr& t) { return {t->GetRawTextureData().begin(), t->GetRawTextureData().end()}; }
 
-TexturePtr Gradient() {
-    auto t = engine::Texture::Create(8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) t->SetPixel32(x, y, {255, 255, 255, uint8_t(x * 30)});
-    t->Apply();
-    return t;
-}
-
 void Bucket(DaublyManager& p, engine::Color32 colour) {
     p.SetDrawMode(2, false);
     p.drawMode = DrawMode::FloodFill;
@@ -50,7 +42,7 @@ TEST(FillRevealTest, TapMustLandOnThePaintableArea) {
 
 TEST(FillRevealTest, RevealTakes25PassesThenUploadsAndSavesOnce) {
     engine::LogCapture log;
-    PaintingWorld w("fill-reveal", {.configure = [](DaublyManager& p) { p.radialFillTexture = Gradient(); }});
+    PaintingWorld w("fill-reveal", {.configure = [](DaublyManager& p) { p.radialFillTexture = AlphaRampPicture(); }});
     ASSERT_TRUE(w.Settle());
     DaublyManager& p = *w.paint;
     Bucket(p, {0, 128, 0, 255});
@@ -95,7 +87,7 @@ TEST(FillRevealTest, RevealTakes25PassesThenUploadsAndSavesOnce) {
 TEST(FillRevealTest, TapsDuringARevealAreIgnoredByBothBuckets) {
     for (DrawMode second : {DrawMode::FloodFill, DrawMode::FloodFillPattern}) {
         PaintingWorld w("fill-busy", {.configure = [](DaublyManager& p) {
-                            p.RainbowPattern = Gradient();
+                            p.RainbowPattern = AlphaRampPicture();
                             p.useCustomPatterns = true;
                         }});
         ASSERT_TRUE(w.Settle());

@@ -56,6 +56,24 @@ inline TexturePtr BodyPartImage(const std::string& name, int w, int h, int ring 
     return t;
 }
 
+// A side x side checkerboard of `a` and `b` (a brush, a pattern, a sticker).
+inline TexturePtr CheckerPicture(int side, engine::Color32 a, engine::Color32 b) {
+    auto t = engine::Texture::Create(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) t->SetPixel32(x, y, (x + y) % 2 ? a : b);
+    t->Apply();
+    return t;
+}
+
+// An 8 x 8 white picture whose alpha grows by 30 a column (a fill's radial gradient).
+inline TexturePtr AlphaRampPicture() {
+    auto t = engine::Texture::Create(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) t->SetPixel32(x, y, {255, 255, 255, uint8_t(x * 30)});
+    t->Apply();
+    return t;
+}
+
 // Lines that are exactly `text` (LogCapture::Count also counts lines that contain it).
 inline size_t ExactLines(const engine::LogCapture& log, const std::string& text) {
     return size_t(std::count(log.Lines().begin(), log.Lines().end(), text));

@@ -96,22 +96,6 @@ TEST(SaveCopiesTest, ACopyLentToTheWriterIsNeverWrittenAndComesBackForReuse) {
 }
 
 namespace {
-TexturePtr Checker(int side, engine::Color32 a, engine::Color32 b) {
-    auto t = engine::Texture::Create(side, side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) t->SetPixel32(x, y, (x + y) % 2 ? a : b);
-    t->Apply();
-    return t;
-}
-
-TexturePtr AlphaRamp() {
-    auto t = engine::Texture::Create(8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) t->SetPixel32(x, y, {255, 255, 255, uint8_t(x * 30)});
-    t->Apply();
-    return t;
-}
-
 void Stroke(PaintingWorld& w, float x0, float y0, float x1, float y1) {
     w.Down(x0, y0);
     for (int i = 1; i <= 4; ++i) w.Move(x0 + (x1 - x0) * float(i) / 4, y0 + (y1 - y0) * float(i) / 4);
@@ -135,15 +119,15 @@ void BucketTap(PaintingWorld& w, float x, float y) {
 
 TEST(SaveCopiesTest, EveryToolsSaveHoldsExactlyTheCanvas) {
     // 420 x 300: 7 x 5 tiles, so a stamp or a sticker leaves most of them unchanged.
-    auto sticker = Checker(40, {0, 0, 200, 255}, {9, 9, 9, 0});
+    auto sticker = CheckerPicture(40, {0, 0, 200, 255}, {9, 9, 9, 0});
     PaintingWorld w("save-copies", {.images = {BodyPartImage("body", 420, 300), BodyPartImage("head", 120, 100)},
                                     .configure = [&](DaublyManager& p) {
                                         p.useCustomBrushes = true;
-                                        p.customBrushes = {Checker(64, {10, 20, 30, 255}, {0, 0, 0, 0})};
+                                        p.customBrushes = {CheckerPicture(64, {10, 20, 30, 255}, {0, 0, 0, 0})};
                                         p.useCustomPatterns = true;
-                                        p.customPatterns = {Checker(16, {255, 0, 0, 255}, {0, 255, 0, 255})};
-                                        p.RainbowPattern = Checker(8, {255, 0, 0, 255}, {0, 0, 255, 255});
-                                        p.radialFillTexture = AlphaRamp();
+                                        p.customPatterns = {CheckerPicture(16, {255, 0, 0, 255}, {0, 255, 0, 255})};
+                                        p.RainbowPattern = CheckerPicture(8, {255, 0, 0, 255}, {0, 0, 255, 255});
+                                        p.radialFillTexture = AlphaRampPicture();
                                         p.Stickers = {sticker};
                                     }});
     ASSERT_TRUE(w.Settle(2000));

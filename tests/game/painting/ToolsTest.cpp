@@ -20,14 +20,6 @@ engine::Object* ColourButton(engine::Engine& e, const std::string& name, const s
     return b;
 }
 
-TexturePtr Checker(int side, engine::Color32 a, engine::Color32 b) {
-    auto t = engine::Texture::Create(side, side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) t->SetPixel32(x, y, (x + y) % 2 ? a : b);
-    t->Apply();
-    return t;
-}
-
 // A brush whose pixel (x, y) encodes its position, so rotated copies can be told apart.
 TexturePtr CodedBrush() {
     auto t = engine::Texture::Create(40, 40);
@@ -95,7 +87,7 @@ TEST(ToolsTest, BucketFromTheToolButtonsAndFromItsColourList) {
         {"", 2, false, DrawMode::FloodFillPattern, {0, 255, 255, 255}, "0,255,255,Multi"},
     };
     for (const Row& r : rows) {
-        PaintingWorld w("tools-bucket", {.configure = [](DaublyManager& p) { p.RainbowPattern = Checker(8, {255, 0, 0, 255}, {0, 0, 255, 255}); }});
+        PaintingWorld w("tools-bucket", {.configure = [](DaublyManager& p) { p.RainbowPattern = CheckerPicture(8, {255, 0, 0, 255}, {0, 0, 255, 255}); }});
         ASSERT_TRUE(w.Settle());
         w.engine.Prefs().SetString("FloodFillModeColor", r.remembered);
         w.paint->SetDrawMode(r.mode, r.fromSubGrid);
@@ -118,7 +110,7 @@ TEST(ToolsTest, RememberedColourTextsParse) {
 TEST(ToolsTest, BrushSizeFollowsTheToolThatSetItUp) {
     PaintingWorld w("tools-sizes", {.configure = [](DaublyManager& p) {
                         p.useCustomBrushes = true;
-                        p.customBrushes = {Checker(64, {10, 20, 30, 255}, {0, 0, 0, 0})};
+                        p.customBrushes = {CheckerPicture(64, {10, 20, 30, 255}, {0, 0, 0, 0})};
                     }});
     ASSERT_TRUE(w.Settle());
     DaublyManager& p = *w.paint;
@@ -178,7 +170,7 @@ TEST(ToolsTest, FortyRotatedBrushCopiesInShuffledOrder) {
 TEST(ToolsTest, RollerPatternIsTiledOverTheCanvas) {
     PaintingWorld w("tools-roller", {.images = {BodyPartImage("body", 1200, 900)}, .configure = [](DaublyManager& p) {
                                          p.useCustomPatterns = true;
-                                         p.customPatterns = {Checker(16, {255, 0, 0, 255}, {0, 255, 0, 255})};
+                                         p.customPatterns = {CheckerPicture(16, {255, 0, 0, 255}, {0, 255, 0, 255})};
                                      }});
     ASSERT_TRUE(w.Settle(2000));
     DaublyManager& p = *w.paint;
