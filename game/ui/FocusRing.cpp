@@ -137,7 +137,9 @@ void FocusRing::Update() {
         return Hide();
     }
 
-    if (!shown && !ConfirmDown(in) && !Toggle(in) && glm::length(in.LeftStick()) <= kStickEntersPointer &&
+    const bool confirm = ConfirmDown(in), toggle = Toggle(in);
+    const bool stickPushed = glm::length(in.LeftStick()) > kStickEntersPointer;
+    if (!shown && !confirm && !toggle && !stickPushed &&
         !AnyKey(in, &engine::Input::KeyDown, {"up", "down", "left", "right"}) &&
         !AnyKey(in, &engine::Input::ButtonDown, {"dpup", "dpdown", "dpleft", "dpright"}))
         return;  // nothing asked for the ring: a touch player pays for no search
@@ -145,9 +147,7 @@ void FocusRing::Update() {
         return std::any_of(list.begin(), list.end(), [](const Candidate& c) { return c.area; });
     };
     bool hasArea = anyArea(cache);  // as last searched
-    const bool stickPushed = glm::length(in.LeftStick()) > kStickEntersPointer;
     const std::optional<glm::vec2> step = mode == Mode::Ring && !tapHeld ? StepDirection(in, dt, !hasArea) : std::nullopt;
-    const bool confirm = ConfirmDown(in), toggle = Toggle(in);
     // The search walks every interface tree: done when the ring is asked to act or its element
     // went, else a few times a second (an element covered by a panel gives the ring up then).
     const bool focusGone = !focusedObject.Get() || !focusedObject->ActiveInHierarchy();
