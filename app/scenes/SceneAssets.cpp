@@ -98,10 +98,11 @@ TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)
 ClipPtr LoadClip(const fs::path& file) { return AskClip(file); }
 
 void PrefetchGameClips() {
-    // What the selection screen asks for first (its effects, the screen's voices, the
-    // characters' names, its music), then what painting and the animation need.
+    // The splash's music, then what the selection screen asks for first (its effects, the
+    // screen's voices, the characters' names, its music), then what painting and the
+    // animation need.
     const fs::path audio = Assets() / "Audio", voices = audio / "Voices" / Language();
-    std::vector<fs::path> files;
+    std::vector<fs::path> files{audio / "Music" / "Splash.ogg"};
     const auto folder = [&files](const fs::path& dir) {
         std::error_code ec;
         std::vector<fs::path> found;
