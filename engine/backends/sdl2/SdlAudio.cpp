@@ -183,8 +183,12 @@ struct SdlAudioDevice::State {
     std::unordered_map<uint64_t, int> channelOf;  // voice id -> channel
     struct Converted {
         std::weak_ptr<AudioClip> clip;
-        std::vector<uint8_t> pcm;  // mixer format; the chunk points into it
+        // A clip already in the mixer format is played from its own samples, not a copy:
+        // held here while its chunk lives, and let go once nobody else holds it.
+        std::shared_ptr<const AudioClip> held;
+        std::vector<uint8_t> pcm;  // otherwise the mixer-format copy the chunk points into
         Mix_Chunk* chunk = nullptr;
+        bool Unwanted() const { return held ? held.use_count() == 1 : clip.expired(); }
     };
     std::unordered_map<const AudioClip*, Converted> chunks;
 
@@ -207,11 +211,19 @@ struct SdlAudioDevice::State {
         Converted c;
         c.clip = clip;
         auto samples = clip->Samples();
-        if (!Convert(samples.data(), samples.size_bytes(), kMixerFormat, clip->Channels(), clip->Frequency(),
-                     kMixerFormat, kMixerChannels, kMixerFrequency, c.pcm) ||
-            c.pcm.empty())
-            return nullptr;
-        c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+        if (clip->Channels() == kMixerChannels && clip->Frequency() == kMixerFrequency) {
+            if (samples.empty()) return nullptr;
+            c.held = clip;
+            // The mixer only reads a chunk's buffer.
+            c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                                        Uint32(samples.size_bytes()));
+        } else {
+            if (!Convert(samples.data(), samples.size_bytes(), kMixerFormat, clip->Channels(), clip->Frequency(),
+                         kMixerFormat, kMixerChannels, kMixerFrequency, c.pcm) ||
+                c.pcm.empty())
+                return nullptr;
+            c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+        }
         if (!c.chunk) return nullptr;
         Mix_Chunk* chunk = c.chunk;
         chunks.emplace(clip.get(), std::move(c));
@@ -228,7 +240,7 @@ struct SdlAudioDevice::State {
             bool used = false;
             for (size_t i = 0; i < channels.size() && !used; ++i)
                 used = channels[i].chunk == it->second.chunk && Busy(int(i));
-            if (!used && it->second.clip.expired()) {
+            if (!used && it->second.Unwanted()) {
                 auto next = std::next(it);
                 Release(it);
                 it = next;

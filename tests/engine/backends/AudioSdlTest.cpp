@@ -103,6 +103,29 @@ TEST_F(AudioSdlTest, AVoiceThatRanOutKeepsItsTailAndItsChannel) {
     EXPECT_EQ(device->SoundingChannels(), 2) << "the tail's channel is not taken over";
 }
 
+TEST_F(AudioSdlTest, ClipsAreLetGoOnceTheyHaveStoppedAndNobodyElseHoldsThem) {
+    auto opened = SdlAudioDevice::Open();
+    ASSERT_FALSE(opened->IsSilent()) << opened->OpenError();
+    AudioSystem audio(engine, std::move(opened));
+    auto* source = engine.CreateObject("voices")->AddComponent<AudioSource>();
+    // One in the mixer's own format (played from its own samples), one converted for it.
+    auto own = Clip(SdlAudioDevice::kMixerFrequency, SdlAudioDevice::kMixerChannels, 48000 * 5);
+    auto converted = Clip(22050, 1, 22050 * 5);
+    std::weak_ptr<AudioClip> ownSeen = own, convertedSeen = converted;
+    source->PlayOneShot(own);
+    source->PlayOneShot(converted);
+    engine.Tick(kStep);
+    own.reset();
+    converted.reset();
+    engine.Tick(kStep);
+    EXPECT_FALSE(ownSeen.expired()) << "still playing";
+    EXPECT_FALSE(convertedSeen.expired()) << "still playing";
+    source->Stop();
+    engine.Tick(kStep);
+    EXPECT_TRUE(ownSeen.expired());
+    EXPECT_TRUE(convertedSeen.expired());
+}
+
 TEST_F(AudioSdlTest, AMissingSoundCardIsReportedOnceAndKeepsTheTiming) {
     LogCapture log;
     auto opened = SdlAudioDevice::Open({"no-such-driver"});
