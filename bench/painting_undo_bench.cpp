@@ -65,7 +65,7 @@ struct Canvas {
         BucketLayers layers{PixelBuffer::Of(p.pixels, kSide, kSide), PixelBuffer::Of(p.toSavePixels, kSide, kSide),
                             ConstPixelBuffer::Of(p.clearPixels, kSide, kSide)};
         PaintBucketPassSampled(layers, colours[n % 4], *gradient, kSide / 2, kSide / 2);
-        p.dirtyTiles.MarkAll();  // as the game's bucket does
+        p.MarkBucketTiles();  // as the game's bucket does
     }
     void Step(bool fill, int n) { fill ? Fill(n) : Stroke(n); }
     CanvasHistory::Layers Layers() { return {p.pixels, p.toSavePixels}; }

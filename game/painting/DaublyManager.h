@@ -303,6 +303,7 @@ public:
     void ResetHistory();                         // a new canvas: a history starting from its pixels
     void HandleHistoryKeys();                    // "ctrl+z" undoes, "ctrl+shift+z" redoes (the frame loop)
     void FinishFillRevealNow();                  // the running reveal jumps to its end, unsaved
+    bool RevealRunning() const { return revealRoutine.IsRunning(); }  // until the frame its save is made
     CanvasHistory history;
 
     // ---- Outline -------------------------------------------------------------------------

@@ -36,7 +36,9 @@ void DaublyManager::CallFloodFill(int x, int y, float u, float v) {
 }
 
 void DaublyManager::FloodFill(int x, int y, float u, float v) {
-    if (fillValue > 0) return;  // a reveal is still running
+    // A reveal is still running, or its last pass is done and its save not yet made: a fill
+    // now would start a second reveal beside it and join both fills in one undo step.
+    if (fillValue > 0 || revealRoutine.IsRunning()) return;
     BucketLayers layers{PixelBuffer::Of(pixels, texWidth, texHeight), PixelBuffer::Of(toSavePixels, texWidth, texHeight),
                         ConstPixelBuffer::Of(clearPixels, texWidth, texHeight)};
     // The gradient is sampled while filling rather than resampled to S x S first: the same
@@ -49,7 +51,7 @@ void DaublyManager::FloodFill(int x, int y, float u, float v) {
 }
 
 void DaublyManager::FloodFillPattern(int x, int y, float u, float v) {
-    if (fillValue > 0) return;  // ignored during a reveal, as the paint bucket does
+    if (fillValue > 0 || revealRoutine.IsRunning()) return;  // ignored during a reveal, as the paint bucket does
     BucketLayers layers{PixelBuffer::Of(pixels, texWidth, texHeight), PixelBuffer::Of(toSavePixels, texWidth, texHeight),
                         ConstPixelBuffer::Of(clearPixels, texWidth, texHeight)};
     const int period = currentPattern ? currentPattern->Width() : 0;

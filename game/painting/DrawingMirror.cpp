@@ -167,6 +167,15 @@ int DrawingMirror::Advance(std::span<const uint8_t> pixels, std::span<const uint
     return left;
 }
 
+int DrawingMirror::StaleTiles(std::span<const uint8_t> pixels, std::span<const uint8_t> drawn, int width,
+                              const DirtyTiles& dirty) const {
+    const Canvas canvas{pixels, drawn, width, dirty};
+    std::lock_guard lock(mutex);
+    int fewest = dirty.TileCount();
+    for (const Copy& c : idle) fewest = std::min(fewest, StaleTiles(c, canvas));
+    return fewest;
+}
+
 size_t DrawingMirror::IdleCount() const {
     std::lock_guard lock(mutex);
     return idle.size();

@@ -40,6 +40,10 @@ public:
     int Advance(std::span<const uint8_t> pixels, std::span<const uint8_t> drawn, int width, DirtyTiles& dirty,
                 int maxTiles);
 
+    // The tiles the next Fill would copy from these buffers (every tile when no idle copy
+    // was made from them).
+    int StaleTiles(std::span<const uint8_t> pixels, std::span<const uint8_t> drawn, int width,
+                   const DirtyTiles& dirty) const;
     size_t IdleCount() const;
 
 private:
