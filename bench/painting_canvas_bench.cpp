@@ -172,7 +172,7 @@ void BM_SaveOnFrame(benchmark::State& state) {
         }
         int changed = 0;
         for (int i = 0; i < c.p.dirtyTiles.TileCount(); ++i) changed += c.p.dirtyTiles.Stamp(i) > sinceSave;
-        if (kind == kFullCanvasFill) changed = c.p.saveMirror->StaleTiles(c.p.pixels, c.p.toSavePixels, kSide, c.p.dirtyTiles);
+        if (kind == kFullCanvasFill) changed = c.p.StaleSaveTiles();
         tiles += double(changed) / double(c.p.dirtyTiles.TileCount());
         auto t0 = Clock::now();
         c.p.SaveGame();

@@ -78,8 +78,9 @@ struct Canvas {
 
 const char* KindLabel(int64_t fill) { return fill ? "whole-part bucket fill" : "12-segment brush stroke"; }
 
-// Making the step on the frame the stroke ends or the fill's reveal finishes: only the
-// tiles the paint marked are compared.
+// Making the step on one frame, as the frame a stroke ends does: only the tiles the paint
+// marked are compared. For the fill this is all of it on one frame; the game's reveal does
+// most of it ahead, a share a pass (BM_RevealFrames in painting_canvas_bench.cpp).
 void BM_UndoCapture(benchmark::State& state) {
     const bool fill = state.range(0) != 0;
     Canvas c;

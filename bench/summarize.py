@@ -146,7 +146,8 @@ def main(path):
             ("BM_UndoStroke/redo:1", "redo of a long brush stroke", 4.0),
             ("BM_UndoOnFrame", "undo's frame: undo, upload, save on the frame", None),
             ("BM_UndoCapture/fill:0", "undo step made on the frame, long brush stroke", None),
-            ("BM_UndoCapture/fill:1", "undo step made on the frame, whole-part bucket fill", None)):
+            ("BM_UndoCapture/fill:1", "undo step made on one frame, whole-part bucket fill, nothing done ahead "
+                                      "(the game's reveal does it ahead: BM_RevealFrames)", None)):
         if name not in med:
             print(f"| {figure} | absolute | – | {'≤ %.0f ms' % goal if goal else '–'} | not measured |")
             continue

@@ -1,17 +1,28 @@
 // CanvasHistory: tile diffing against the reference, the XOR records and their LZ4 blocks.
 // LZ4 rather than deflate: a step is made on the frame a stroke ends, and on these records
-// (mostly zero bytes) LZ4 packs and unpacks four times as fast for a fifth more bytes. One
-// block per tile, so a step can be made a tile at a time and a tile redone alone.
+// (mostly zero bytes) LZ4 packs and unpacks four times as fast for a fifth more bytes. The
+// tiles diffed together share one block (neighbouring tiles of a fill repeat each other's
+// bytes, which blocks of one tile would lose); a tile changed again after its block was made
+// is redone inside that block.
 #include "game/painting/CanvasHistory.h"
 
 #include <lz4.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace Quillby::Sketchory {
 
 namespace {
+std::vector<uint8_t> Pack(const uint8_t* raw, size_t n) {
+    std::vector<uint8_t> packed(size_t(std::max(LZ4_compressBound(int(n)), 0)));
+    const int size = LZ4_compress_default(reinterpret_cast<const char*>(raw), reinterpret_cast<char*>(packed.data()), int(n),
+                                          int(packed.size()));
+    packed.resize(size_t(std::max(size, 0)));
+    packed.shrink_to_fit();
+    return packed;
+}
 bool Unpack(const std::vector<uint8_t>& packed, uint8_t* raw, size_t n) {
     return LZ4_decompress_safe(reinterpret_cast<const char*>(packed.data()), reinterpret_cast<char*>(raw), int(packed.size()),
                                int(n)) == int(n);
@@ -39,9 +50,9 @@ void CanvasHistory::Clear() {
     stepBytes = 0;
     cursor = 0;
     begun = {};
+    chunkOf = {};
     begunTiles = 0;
     scratch = {};
-    packScratch = {};
 }
 
 bool CanvasHistory::Reset(int w, int h, ConstLayers start) {
@@ -55,7 +66,7 @@ bool CanvasHistory::Reset(int w, int h, ConstLayers start) {
     tilesY = (h + kTileSide - 1) / kTileSide;
     refPixels.assign(start.pixels.begin(), start.pixels.end());
     refDrawn.assign(start.drawn.begin(), start.drawn.end());
-    begun.resize(size_t(tilesX) * size_t(tilesY));
+    chunkOf.assign(size_t(tilesX) * size_t(tilesY), -1);
     return true;
 }
 
@@ -68,6 +79,12 @@ CanvasHistory::TileRect CanvasHistory::Tile(uint32_t index) const {
 size_t CanvasHistory::TileBytes(uint32_t index) const {
     const TileRect t = Tile(index);
     return size_t(t.w) * size_t(t.h) * 8;
+}
+
+size_t CanvasHistory::ChunkBytes(const Chunk& c) const {
+    size_t raw = 0;
+    for (uint32_t i : c.tiles) raw += TileBytes(i);
+    return raw;
 }
 
 bool CanvasHistory::Fits(ConstLayers now) const {
@@ -86,38 +103,75 @@ bool CanvasHistory::TileDiffers(uint32_t index, ConstLayers now) const {
     return false;
 }
 
-void CanvasHistory::TakeTile(uint32_t index, ConstLayers now) {
-    if (!TileDiffers(index, now)) return;
-    const TileRect t = Tile(index);
-    const size_t rowBytes = size_t(t.w) * 4, raw = TileBytes(index);
-    std::vector<uint8_t>& packed = begun[index];
-    scratch.resize(raw);
-    // Already begun: what was packed, then the change since on top (XOR composes).
-    const bool again = !packed.empty() && Unpack(packed, scratch.data(), raw);
-    uint8_t* out = scratch.data();
-    for (auto [from, ref] : {std::pair{now.pixels.data(), refPixels.data()}, std::pair{now.drawn.data(), refDrawn.data()}})
-        for (int y = t.y0; y < t.y0 + t.h; ++y) {
-            const size_t at = (size_t(y) * size_t(width) + size_t(t.x0)) * 4;
-            if (again) {
-                XorApply(out, from + at, rowBytes);
-                XorApply(out, ref + at, rowBytes);
-            } else {
-                XorInto(out, from + at, ref + at, rowBytes);
-            }
-            std::memcpy(ref + at, from + at, rowBytes);
-            out += rowBytes;
-        }
-    const bool hadChange = !packed.empty();
-    if (again && AllZero(scratch.data(), raw)) {  // back to how the last step end left it
-        packed = {};
-        --begunTiles;
-        return;
+void CanvasHistory::TakeTiles(const std::vector<uint32_t>& tiles, ConstLayers now) {
+    Chunk fresh;
+    std::map<int32_t, std::vector<uint32_t>> again;  // per begun chunk, its tiles changed since
+    for (uint32_t i : tiles) {
+        if (!TileDiffers(i, now)) continue;
+        if (chunkOf[i] >= 0) again[chunkOf[i]].push_back(i);
+        else fresh.tiles.push_back(i);
     }
-    packScratch.resize(size_t(std::max(LZ4_compressBound(int(raw)), 0)));
-    const int size = LZ4_compress_default(reinterpret_cast<const char*>(scratch.data()),
-                                          reinterpret_cast<char*>(packScratch.data()), int(raw), int(packScratch.size()));
-    packed.assign(packScratch.begin(), packScratch.begin() + std::max(size, 0));
-    if (!hadChange) ++begunTiles;
+    for (const auto& [chunk, its] : again) Retake(uint32_t(chunk), its, now);
+    if (fresh.tiles.empty()) return;
+
+    // The XOR blocks, tile after tile: the canvas rows, then the paint layer's; the reference
+    // takes the tiles.
+    scratch.resize(ChunkBytes(fresh));
+    uint8_t* out = scratch.data();
+    for (uint32_t i : fresh.tiles) {
+        const TileRect t = Tile(i);
+        const size_t rowBytes = size_t(t.w) * 4;
+        for (auto [from, ref] : {std::pair{now.pixels.data(), refPixels.data()}, std::pair{now.drawn.data(), refDrawn.data()}})
+            for (int y = t.y0; y < t.y0 + t.h; ++y) {
+                const size_t at = (size_t(y) * size_t(width) + size_t(t.x0)) * 4;
+                XorInto(out, from + at, ref + at, rowBytes);
+                std::memcpy(ref + at, from + at, rowBytes);
+                out += rowBytes;
+            }
+        chunkOf[i] = int32_t(begun.size());
+    }
+    fresh.packed = Pack(scratch.data(), scratch.size());
+    begunTiles += fresh.tiles.size();
+    begun.push_back(std::move(fresh));
+}
+
+void CanvasHistory::Retake(uint32_t chunk, const std::vector<uint32_t>& tiles, ConstLayers now) {
+    Chunk& c = begun[chunk];
+    scratch.resize(ChunkBytes(c));
+    if (!Unpack(c.packed, scratch.data(), scratch.size())) return;  // a block this class packed always unpacks
+    // XOR composes: what the block held, then the change since on top.
+    std::vector<uint32_t> kept;
+    std::vector<uint8_t> raw;
+    raw.reserve(scratch.size());
+    size_t offset = 0;
+    for (uint32_t i : c.tiles) {
+        const size_t n = TileBytes(i);
+        uint8_t* block = scratch.data() + offset;
+        offset += n;
+        if (std::find(tiles.begin(), tiles.end(), i) != tiles.end()) {
+            const TileRect t = Tile(i);
+            const size_t rowBytes = size_t(t.w) * 4;
+            uint8_t* out = block;
+            for (auto [from, ref] :
+                 {std::pair{now.pixels.data(), refPixels.data()}, std::pair{now.drawn.data(), refDrawn.data()}})
+                for (int y = t.y0; y < t.y0 + t.h; ++y) {
+                    const size_t at = (size_t(y) * size_t(width) + size_t(t.x0)) * 4;
+                    XorApply(out, from + at, rowBytes);
+                    XorApply(out, ref + at, rowBytes);
+                    std::memcpy(ref + at, from + at, rowBytes);
+                    out += rowBytes;
+                }
+            if (AllZero(block, n)) {  // back to how the last step end left it
+                chunkOf[i] = -1;
+                --begunTiles;
+                continue;
+            }
+        }
+        kept.push_back(i);
+        raw.insert(raw.end(), block, block + n);
+    }
+    c.tiles = std::move(kept);
+    c.packed = c.tiles.empty() ? std::vector<uint8_t>{} : Pack(raw.data(), raw.size());
 }
 
 bool CanvasHistory::SinceMarks(DirtyTiles& marks) {
@@ -128,7 +182,7 @@ bool CanvasHistory::SinceMarks(DirtyTiles& marks) {
     }
     if (marksSeen != &marks) {  // new marks: every tile is compared once
         marksSeen = &marks;
-        seen.assign(begun.size(), 0);
+        seen.assign(chunkOf.size(), 0);
     }
     return true;
 }
@@ -136,7 +190,9 @@ bool CanvasHistory::SinceMarks(DirtyTiles& marks) {
 bool CanvasHistory::Capture(ConstLayers now) {
     if (!Fits(now)) return false;
     marksSeen = nullptr;  // the next capture with marks compares every tile again
-    for (uint32_t i = 0; i < uint32_t(begun.size()); ++i) TakeTile(i, now);
+    std::vector<uint32_t> all(chunkOf.size());
+    for (uint32_t i = 0; i < uint32_t(all.size()); ++i) all[i] = i;
+    TakeTiles(all, now);
     return EndStep();
 }
 
@@ -145,48 +201,50 @@ bool CanvasHistory::Capture(ConstLayers now, DirtyTiles& marks) {
     if (!SinceMarks(marks)) return Capture(now);
     // Taken before the diff: a tile marked from here on belongs to the next step.
     const uint64_t checkpoint = marks.Checkpoint();
-    for (uint32_t i = 0; i < uint32_t(begun.size()); ++i)
+    std::vector<uint32_t> tiles;
+    for (uint32_t i = 0; i < uint32_t(chunkOf.size()); ++i)
         if (marks.Stamp(int(i)) > seen[i]) {
-            TakeTile(i, now);
+            tiles.push_back(i);
             seen[i] = checkpoint;
         }
+    TakeTiles(tiles, now);
     return EndStep();
 }
 
 int CanvasHistory::Prepare(ConstLayers now, DirtyTiles& marks, int maxTiles) {
     if (!Fits(now) || !SinceMarks(marks)) return marks.TileCount();
     const uint64_t checkpoint = marks.Checkpoint();
-    int taken = 0, left = 0;
-    for (uint32_t i = 0; i < uint32_t(begun.size()); ++i) {
+    std::vector<uint32_t> tiles;
+    int left = 0;
+    for (uint32_t i = 0; i < uint32_t(chunkOf.size()); ++i) {
         if (marks.Stamp(int(i)) <= seen[i]) continue;
-        if (taken >= maxTiles) {
+        if (int(tiles.size()) >= maxTiles) {
             ++left;
             continue;
         }
-        TakeTile(i, now);
+        tiles.push_back(i);
         seen[i] = checkpoint;
-        ++taken;
     }
+    TakeTiles(tiles, now);
     return left;
 }
 
 bool CanvasHistory::EndStep() {
-    if (begunTiles == 0) return false;
+    const bool made = begunTiles > 0;
     Step step;
-    step.tiles.reserve(begunTiles);
-    step.packed.reserve(begunTiles);
-    for (uint32_t i = 0; i < uint32_t(begun.size()); ++i)
-        if (!begun[i].empty()) {
-            step.tiles.push_back(i);
-            step.packed.push_back(std::move(begun[i]));
-            begun[i] = {};
-        }
+    for (Chunk& c : begun) {
+        for (uint32_t i : c.tiles) chunkOf[i] = -1;
+        if (!c.tiles.empty()) step.chunks.push_back(std::move(c));
+    }
+    begun.clear();
     begunTiles = 0;
+    if (!made) return false;
 
     while (steps.size() > cursor) {
         stepBytes -= BytesOf(steps.back());
         steps.pop_back();
     }
+    step.chunks.shrink_to_fit();
     stepBytes += BytesOf(step);
     steps.push_back(std::move(step));
     while (steps.size() > 1 && (steps.size() > maxSteps || stepBytes > maxBytes)) {
@@ -198,48 +256,53 @@ bool CanvasHistory::EndStep() {
 }
 
 void CanvasHistory::DropBegun() {
-    if (begunTiles == 0) return;
-    for (uint32_t i = 0; i < uint32_t(begun.size()); ++i) {
-        if (begun[i].empty()) continue;
-        const TileRect t = Tile(i);
-        const size_t rowBytes = size_t(t.w) * 4;
-        scratch.resize(TileBytes(i));
-        if (Unpack(begun[i], scratch.data(), scratch.size())) {
+    if (begun.empty()) return;
+    for (Chunk& c : begun) {
+        scratch.resize(ChunkBytes(c));
+        if (!c.tiles.empty() && Unpack(c.packed, scratch.data(), scratch.size())) {
             const uint8_t* delta = scratch.data();
-            for (uint8_t* ref : {refPixels.data(), refDrawn.data()})
-                for (int y = t.y0; y < t.y0 + t.h; ++y, delta += rowBytes)
-                    XorApply(ref + (size_t(y) * size_t(width) + size_t(t.x0)) * 4, delta, rowBytes);
+            for (uint32_t i : c.tiles) {
+                const TileRect t = Tile(i);
+                const size_t rowBytes = size_t(t.w) * 4;
+                for (uint8_t* ref : {refPixels.data(), refDrawn.data()})
+                    for (int y = t.y0; y < t.y0 + t.h; ++y, delta += rowBytes)
+                        XorApply(ref + (size_t(y) * size_t(width) + size_t(t.x0)) * 4, delta, rowBytes);
+            }
         }
-        begun[i] = {};
+        for (uint32_t i : c.tiles) chunkOf[i] = -1;
     }
+    begun.clear();
     begunTiles = 0;
     marksSeen = nullptr;  // the dropped tiles must be compared again
 }
 
 bool CanvasHistory::Apply(const Step& step, Layers canvas, DirtyTiles* written) {
     size_t raw = 0;
-    for (uint32_t i : step.tiles) raw += TileBytes(i);
+    for (const Chunk& c : step.chunks) raw += ChunkBytes(c);
     scratch.resize(raw);
-    // Every record unpacked before the canvas is touched: a record this class wrote always
+    // Every block unpacked before the canvas is touched: a record this class wrote always
     // unpacks, and a failure would otherwise leave the canvas half done.
     uint8_t* at = scratch.data();
-    for (size_t k = 0; k < step.tiles.size(); ++k) {
-        if (!Unpack(step.packed[k], at, TileBytes(step.tiles[k]))) return false;
-        at += TileBytes(step.tiles[k]);
+    for (const Chunk& c : step.chunks) {
+        const size_t n = ChunkBytes(c);
+        if (!Unpack(c.packed, at, n)) return false;
+        at += n;
     }
     const uint8_t* delta = scratch.data();
-    for (uint32_t i : step.tiles) {
-        const TileRect t = Tile(i);
-        if (written) written->MarkDirty(t.x0, t.y0, t.x0 + t.w, t.y0 + t.h);
-        const size_t rowBytes = size_t(t.w) * 4;
-        for (auto [to, ref] : {std::pair{canvas.pixels.data(), refPixels.data()}, std::pair{canvas.drawn.data(), refDrawn.data()}})
-            for (int y = t.y0; y < t.y0 + t.h; ++y) {
-                const size_t off = (size_t(y) * size_t(width) + size_t(t.x0)) * 4;
-                XorApply(to + off, delta, rowBytes);
-                std::memcpy(ref + off, to + off, rowBytes);
-                delta += rowBytes;
-            }
-    }
+    for (const Chunk& c : step.chunks)
+        for (uint32_t i : c.tiles) {
+            const TileRect t = Tile(i);
+            if (written) written->MarkDirty(t.x0, t.y0, t.x0 + t.w, t.y0 + t.h);
+            const size_t rowBytes = size_t(t.w) * 4;
+            for (auto [to, ref] :
+                 {std::pair{canvas.pixels.data(), refPixels.data()}, std::pair{canvas.drawn.data(), refDrawn.data()}})
+                for (int y = t.y0; y < t.y0 + t.h; ++y) {
+                    const size_t off = (size_t(y) * size_t(width) + size_t(t.x0)) * 4;
+                    XorApply(to + off, delta, rowBytes);
+                    std::memcpy(ref + off, to + off, rowBytes);
+                    delta += rowBytes;
+                }
+        }
     return true;
 }
 
@@ -260,8 +323,8 @@ bool CanvasHistory::Redo(Layers canvas, DirtyTiles* written) {
 }
 
 size_t CanvasHistory::BytesOf(const Step& s) {
-    size_t bytes = sizeof(Step) + s.tiles.capacity() * sizeof(uint32_t) + s.packed.capacity() * sizeof(std::vector<uint8_t>);
-    for (const auto& p : s.packed) bytes += p.capacity();
+    size_t bytes = sizeof(Step) + s.chunks.capacity() * sizeof(Chunk);
+    for (const Chunk& c : s.chunks) bytes += c.tiles.capacity() * sizeof(uint32_t) + c.packed.capacity();
     return bytes;
 }
 

@@ -1,8 +1,8 @@
 // CanvasHistory: the undo and redo steps of one body part's canvas. A step is what changed
 // in the two paint buffers (the canvas and its paint layer) between two step ends: only the
-// 64 x 64 tiles that differ, kept as the byte-wise XOR of before and after, each tile
-// compressed with LZ4 on its own. The same record undoes and redoes the step, so it is
-// stored once.
+// 64 x 64 tiles that differ, kept as the byte-wise XOR of before and after, compressed with
+// LZ4 in blocks of the tiles diffed together. The same record undoes and redoes the step, so
+// it is stored once.
 // Not a whole-canvas store: the only full copy is the reference (the buffers as the last
 // step end left them), the working state the next step is diffed against.
 // A step can be begun ahead (Prepare), a few tiles a frame while the canvas waits for its
@@ -80,9 +80,12 @@ public:
     size_t StepBytes() const;
 
 private:
+    struct Chunk {
+        std::vector<uint32_t> tiles;  // tile indices, in the order of their XOR blocks
+        std::vector<uint8_t> packed;  // the tiles' XOR blocks, packed as one LZ4 block
+    };
     struct Step {
-        std::vector<uint32_t> tiles;                // tile indices, row-major from the bottom row
-        std::vector<std::vector<uint8_t>> packed;   // per tile, its XOR block packed as one LZ4 block
+        std::vector<Chunk> chunks;    // no tile in two of them
     };
     struct TileRect {
         int x0, y0, w, h;
@@ -90,10 +93,12 @@ private:
     static size_t BytesOf(const Step& s);
     TileRect Tile(uint32_t index) const;
     size_t TileBytes(uint32_t index) const;  // its XOR block: the canvas rows, then the paint layer's
+    size_t ChunkBytes(const Chunk& c) const;
     bool Fits(ConstLayers now) const;
     bool TileDiffers(uint32_t index, ConstLayers now) const;
     bool SinceMarks(DirtyTiles& marks);  // false when the marks' canvas or tiles are not the history's
-    void TakeTile(uint32_t index, ConstLayers now);  // the tile's change into the step being made
+    void TakeTiles(const std::vector<uint32_t>& tiles, ConstLayers now);  // their changes into the step being made
+    void Retake(uint32_t chunk, const std::vector<uint32_t>& tiles, ConstLayers now);  // tiles already in a begun chunk
     bool EndStep();                      // the step being made into the list; false when it is empty
     void DropBegun();                    // the step being made undone in the reference
     bool Apply(const Step& step, Layers canvas, DirtyTiles* written);  // false, canvas untouched, if a record does not unpack
@@ -104,12 +109,12 @@ private:
     std::vector<uint8_t> refPixels, refDrawn;  // the buffers at the last step end, or as far as the step begun
     std::deque<Step> steps;                     // [0, cursor) undoable, [cursor, end) redoable
     size_t cursor = 0;
-    // The step being made: per tile, the XOR of the last step end and the reference, packed
-    // (empty: no change yet).
-    std::vector<std::vector<uint8_t>> begun;
+    // The step being made: chunks of the XOR of the last step end and the reference, and per
+    // tile the chunk holding it (-1: no change yet).
+    std::vector<Chunk> begun;
+    std::vector<int32_t> chunkOf;
     size_t begunTiles = 0;
     std::vector<uint8_t> scratch;               // XOR blocks being made or applied
-    std::vector<uint8_t> packScratch;           // one tile's LZ4 block before it is trimmed
     const DirtyTiles* marksSeen = nullptr;      // the marks `seen` belongs to
     std::vector<uint64_t> seen;                 // per tile, their checkpoint when it was last compared
 };

@@ -285,6 +285,7 @@ public:
 
     // ---- Save ----------------------------------------------------------------------------
     void SaveGame();
+    int StaleSaveTiles() const;                  // the tiles the next save would copy
     void LoadGame();
     void LoadImageAsCanvas();
     engine::Routine TakeScreenShot();
