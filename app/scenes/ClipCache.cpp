@@ -13,41 +13,25 @@ using ClipPtr = std::shared_ptr<engine::AudioClip>;
 
 namespace {
 
-enum class State { Queued, Decoding, Done };
-struct Entry {
-    State state = State::Queued;
-    ClipPtr clip;
-};
-using EntryPtr = std::shared_ptr<Entry>;
-
-ClipPtr Decode(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return nullptr;  // Sound() tries .ogg, then .wav: no error for a missing one
-    return engine::AudioClip::Load(file).clip;
-}
-
 class Cache {
 public:
     ~Cache() { Stop(); }
 
+    ClipPtr Ask(const fs::path& file) {
+        std::lock_guard lock(mutex);
+        return Entry(file).first;
+    }
+
     ClipPtr Get(const fs::path& file) {
-        const std::string key = Key(file);
-        std::unique_lock lock(mutex);
-        EntryPtr& slot = entries[key];
-        if (!slot) slot = std::make_shared<Entry>();
-        EntryPtr e = slot;
-        if (e->state == State::Queued) return DecodeInto(lock, e, file);
-        changed.wait(lock, [&] { return e->state == State::Done; });
-        return e->clip;
+        ClipPtr clip = Ask(file);
+        return clip && clip->Resolve() ? clip : nullptr;
     }
 
     void Prefetch(const std::vector<fs::path>& files) {
         std::lock_guard lock(mutex);
         for (const fs::path& f : files) {
-            auto [it, fresh] = entries.try_emplace(Key(f));
-            if (!fresh) continue;
-            it->second = std::make_shared<Entry>();
-            queue.push_back(f);
+            auto [clip, fresh] = Entry(f);
+            if (fresh && clip) queue.push_back(clip);
         }
         if (!queue.empty() && !worker.joinable()) worker = std::thread([this] { Work(); });
         changed.notify_all();
@@ -57,10 +41,6 @@ public:
         {
             std::lock_guard lock(mutex);
             stopping = true;
-            for (const fs::path& f : queue) {
-                auto it = entries.find(Key(f));
-                if (it != entries.end() && it->second->state == State::Queued) entries.erase(it);
-            }
             queue.clear();
             changed.notify_all();
         }
@@ -76,18 +56,16 @@ public:
     }
 
 private:
-    static std::string Key(const fs::path& file) { return file.lexically_normal().string(); }
-
-    // Decodes with the lock released; the entry is Decoding meanwhile, so others wait for it.
-    ClipPtr DecodeInto(std::unique_lock<std::mutex>& lock, const EntryPtr& e, const fs::path& file) {
-        e->state = State::Decoding;
-        lock.unlock();
-        ClipPtr clip = Decode(file);
-        lock.lock();
-        e->clip = clip;
-        e->state = State::Done;
-        changed.notify_all();
-        return clip;
+    // The file's entry, made on first mention (with the lock held); second: made just now.
+    // Whether the file exists is settled here: Sound() tries .ogg, then .wav, so a missing
+    // one is no error and has no clip.
+    std::pair<ClipPtr, bool> Entry(const fs::path& file) {
+        auto [it, fresh] = entries.try_emplace(file.lexically_normal().string());
+        std::error_code ec;
+        if (fresh && fs::exists(file, ec))
+            it->second = engine::AudioClip::Deferred(file.stem().string(),
+                                                      [file] { return engine::AudioClip::Load(file).clip; });
+        return {it->second, fresh};
     }
 
     void Work() {
@@ -98,18 +76,18 @@ private:
                 if (auto decoder = engine::AudioClip::Decoder()) decoder->ThreadEnding();
                 return;
             }
-            const fs::path file = queue.front();
+            const ClipPtr clip = queue.front();
             queue.pop_front();
-            auto it = entries.find(Key(file));
-            if (it == entries.end() || it->second->state != State::Queued) continue;  // asked for meanwhile
-            DecodeInto(lock, EntryPtr(it->second), file);
+            lock.unlock();
+            clip->Resolve();  // at once when a player decoded it meanwhile; waits while one decodes it
+            lock.lock();
         }
     }
 
     std::mutex mutex;
-    std::condition_variable changed;  // an entry is done, work was queued, or the worker must stop
-    std::map<std::string, EntryPtr> entries;
-    std::deque<fs::path> queue;
+    std::condition_variable changed;  // work was queued, or the worker must stop
+    std::map<std::string, ClipPtr> entries;
+    std::deque<ClipPtr> queue;
     std::thread worker;
     bool stopping = false;
 };
@@ -122,6 +100,7 @@ Cache& TheCache() {
 }  // namespace
 
 ClipPtr CachedClip(const fs::path& file) { return TheCache().Get(file); }
+ClipPtr AskClip(const fs::path& file) { return TheCache().Ask(file); }
 void PrefetchClips(const std::vector<fs::path>& files) { TheCache().Prefetch(files); }
 void StopClipPrefetch() { TheCache().Stop(); }
 void ClearClipCache() { TheCache().Clear(); }

@@ -95,7 +95,7 @@ TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)
     return t;
 }
 
-ClipPtr LoadClip(const fs::path& file) { return CachedClip(file); }
+ClipPtr LoadClip(const fs::path& file) { return AskClip(file); }
 
 void PrefetchGameClips() {
     // What the selection screen asks for first (its effects, the screen's voices, the

@@ -38,8 +38,8 @@ std::vector<TexturePtr> Pictures(const std::string& folder, std::initializer_lis
 // A side x side texture whose pixels `colour` gives from texture coordinates (pixel centres).
 TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)>& colour);
 
-// A clip from a file, decoded whole right away, or taken from the clips decoded before
-// (each file is decoded once per run); null when the file is missing or cannot be decoded.
+// A clip from a file, decoded when first played (or before, by PrefetchGameClips), each file
+// once per run; null when the file is missing, silent when it cannot be decoded.
 ClipPtr LoadClip(const std::filesystem::path& file);
 // Starts decoding the game's clips (effects, music, the voices of the current language)
 // in the background, so that scenes loading later find them decoded.

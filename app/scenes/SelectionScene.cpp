@@ -95,11 +95,11 @@ engine::Object* BuildTile(engine::Engine& e, engine::Object* content, const Tile
     selection->page.Reset(page);
     auto* button = o.AddComponent<engine::Button>();
     engine::Ref<CharacterSelection> tapped(selection);
-    // Decoded now, with the page, so the tap that plays it decodes nothing; again only
-    // when the voice language has changed since.
+    // Asked for with the page (decoded in the background or on the tap that plays it);
+    // again only when the voice language has changed since.
     struct NameVoice {
         std::string clip, language;
-        ClipPtr decoded;
+        ClipPtr spoken;
     };
     auto nameVoice = std::make_shared<NameVoice>(NameVoice{tile.nameClip, VoiceLanguage(), Voice(tile.nameClip)});
     button->onClick.Join([tapped, nameVoice] {
@@ -111,7 +111,7 @@ engine::Object* BuildTile(engine::Engine& e, engine::Object* content, const Tile
             if (auto* voice = holder->GetObject().Children().front()->GetComponent<engine::AudioSource>()) {
                 if (nameVoice->language != VoiceLanguage())
                     *nameVoice = {nameVoice->clip, VoiceLanguage(), Voice(nameVoice->clip)};
-                voice->SetClip(nameVoice->decoded);
+                voice->SetClip(nameVoice->spoken);
                 voice->Play();
             }
         tapped->OnSelectionCharacter();

@@ -60,12 +60,31 @@ const char* ToString(AudioLoadError error) {
     return "?";
 }
 
-AudioClip::AudioClip(std::string name, DecodedAudio decoded)
-    : name(std::move(name)),
-      frequency(decoded.frequency),
-      channels(decoded.channels),
-      frames(decoded.frames),
-      samples(std::move(decoded.samples)) {}
+AudioClip::AudioClip(std::string name, DecodedAudio decoded) : name(std::move(name)), sound(std::move(decoded)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::function<std::shared_ptr<AudioClip>()> make) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), DecodedAudio{});
+    clip->make = std::move(make);
+    clip->resolved.store(false, std::memory_order_release);
+    return clip;
+}
+
+bool AudioClip::Resolve() const {
+    if (!IsResolved()) {
+        std::call_once(once, [this] {
+            std::shared_ptr<AudioClip> made = make ? make() : nullptr;
+            make = nullptr;
+            if (made && made.get() != this && made->Resolve()) {
+                // A clip nobody else holds gives up its samples; a shared one is copied.
+                sound = made.use_count() == 1 ? std::move(made->sound) : made->sound;
+            } else {
+                silent = true;
+            }
+            resolved.store(true, std::memory_order_release);
+        });
+    }
+    return !silent;
+}
 
 AudioClipLoad AudioClip::Load(const std::filesystem::path& file) {
     std::error_code ec;

@@ -1,10 +1,18 @@
 // The run's clip cache: one decode per file whoever asks first (a scene, or the background
 // thread the splash starts), the same samples as a direct load, missing and broken files
 // kept as null, and every file still right after the background thread is stopped early.
+// Clips asked for undecoded: heard in full when played before the background thread got
+// to them, silent (never dropped from a scene, never a crash) when the file is broken.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/audio/WavFixtures.h"
 #include "app/scenes/ClipCache.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/headless/HeadlessAudio.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -78,6 +86,47 @@ TEST_F(ClipCacheTest, StoppedEarlyTheRestIsDecodedWhereAskedFor) {
     const auto more = Tones(42);
     app::PrefetchClips({more[40], more[41]});  // a stopped cache prefetches again
     ExpectSameAsLoad(app::CachedClip(more[41]), more[41]);
+}
+
+TEST_F(ClipCacheTest, AClipPlayedBeforeTheBackgroundThreadDecodedItIsHeardInFull) {
+    engine::Engine engine;
+    engine::AudioSystem audio(engine, std::make_unique<engine::HeadlessAudioDevice>());
+    auto& device = static_cast<engine::HeadlessAudioDevice&>(audio.Device());
+    auto* source = engine.CreateObject("voice")->AddComponent<engine::AudioSource>();
+    const auto files = Tones(40);  // 22050 Hz, 0.09 to 0.16 s
+    auto last = app::AskClip(files.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->IsResolved());
+    EXPECT_EQ(last->Name(), "tone39") << "named before it is decoded";
+    app::PrefetchClips(std::vector<fs::path>(files.begin(), files.end() - 1));  // busy with the others
+    EXPECT_EQ(app::AskClip(files.back()), last);
+    const double step = 1.0 / 60.0;
+    engine.Tick(step);
+    source->SetClip(last);
+    source->Play();
+    int frames = 0;
+    while (source->IsPlaying() && frames < 100) {
+        engine.Tick(step);
+        ++frames;
+    }
+    EXPECT_EQ(device.StartedClips(), (std::vector<std::string>{"tone39"}));
+    EXPECT_EQ(device.Ended(), 1) << "played to its end, not cut off";
+    EXPECT_EQ(frames, int(std::ceil((2000 + 37 * 39) / 22050.0 / step)));
+    ExpectSameAsLoad(last, files.back());
+    app::PrefetchClips(files);
+    EXPECT_EQ(app::CachedClip(files.back()), last) << "decoded once, kept";
+}
+
+TEST_F(ClipCacheTest, AskedForUndecodedMissingIsNullAndBrokenIsSilent) {
+    engine::LogCapture log;
+    const fs::path broken = wavfix::WriteFile(dir / "broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
+    EXPECT_EQ(app::AskClip(dir / "missing.ogg"), nullptr);
+    auto silent = app::AskClip(broken);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(log.Count("broken"), 0u) << "not decoded yet";
+    EXPECT_EQ(silent->Length(), 0.0);
+    EXPECT_EQ(app::CachedClip(broken), nullptr) << "known broken, whoever asks";
+    EXPECT_EQ(log.Count("broken"), 1u);
 }
 
 }  // namespace

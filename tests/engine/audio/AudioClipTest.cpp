@@ -1,7 +1,11 @@
 // Clips from WAV files written here: rate, channels, frames, length and the samples
 // themselves through the built-in reader; bad and missing files give a reason and one
-// log line.
+// log line. Deferred clips: made once, on first need, whichever threads ask at the same time.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavReader.h"
@@ -135,6 +139,53 @@ TEST(AudioClipTest, FromMemoryNamesTheClipAndFromSamplesChecksItsShape) {
     EXPECT_EQ(AudioClip::FromSamples("odd", 100, 2, std::vector<int16_t>(3)), nullptr);
     EXPECT_EQ(AudioClip::FromSamples("norate", 0, 1, {}), nullptr);
     EXPECT_EQ(AudioClip::FromSamples("nochannels", 100, 0, {}), nullptr);
+}
+
+TEST(AudioClipTest, ADeferredClipIsMadeOnceWhenFirstNeededWhoeverAsksAtTheSameTime) {
+    std::atomic<int> made{0};
+    auto clip = AudioClip::Deferred("later", [&made] {
+        ++made;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // long enough for the others to arrive
+        return AudioClip::FromSamples("other name", 100, 2, std::vector<int16_t>(30 * 2, 5));
+    });
+    EXPECT_EQ(clip->Name(), "later");
+    EXPECT_FALSE(clip->IsResolved());
+    EXPECT_EQ(made, 0) << "nothing made before it is needed";
+    // Each thread asks for something else first: every accessor resolves.
+    std::vector<std::thread> askers;
+    std::vector<double> seen(4);
+    askers.emplace_back([&] { seen[0] = clip->Length(); });
+    askers.emplace_back([&] { seen[1] = double(clip->SampleFrames()) / 100.0; });
+    askers.emplace_back([&] { seen[2] = double(clip->Samples().size()) / 200.0; });
+    askers.emplace_back([&] { seen[3] = clip->Resolve() ? 0.3 : -1.0; });
+    for (auto& t : askers) t.join();
+    EXPECT_EQ(made, 1);
+    for (double s : seen) EXPECT_DOUBLE_EQ(s, 0.3);
+    EXPECT_TRUE(clip->IsResolved());
+    EXPECT_EQ(clip->Frequency(), 100);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Samples()[59], 5);
+    EXPECT_EQ(clip->Name(), "later");
+}
+
+TEST(AudioClipTest, ADeferredClipWithoutSoundIsSilentAndAShareOfAnotherIsCopied) {
+    int made = 0;
+    auto silent = AudioClip::Deferred("broken", [&made] {
+        ++made;
+        return std::shared_ptr<AudioClip>();
+    });
+    EXPECT_FALSE(silent->Resolve());
+    EXPECT_FALSE(silent->Resolve());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(silent->SampleFrames(), 0);
+    EXPECT_EQ(silent->Length(), 0.0);
+    EXPECT_TRUE(silent->Samples().empty());
+
+    auto kept = AudioClip::FromSamples("kept", 100, 1, std::vector<int16_t>(40, 9));
+    auto share = AudioClip::Deferred("share", [kept] { return kept; });
+    EXPECT_EQ(share->SampleFrames(), 40);
+    EXPECT_EQ(kept->SampleFrames(), 40) << "a clip held elsewhere keeps its samples";
+    EXPECT_EQ(kept->Samples()[39], 9);
 }
 
 }  // namespace
