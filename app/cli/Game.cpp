@@ -5,6 +5,7 @@
 
 #include "app/cli/FrameStats.h"
 #include "app/scenes/ClipCache.h"
+#include "app/scenes/PictureCache.h"
 #include "app/scenes/AnimationScene.h"
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/FocusRingSetup.h"
@@ -195,6 +196,7 @@ int RunGame(const Options& options) {
     engine::Screen::SetReader(nullptr);
     engine::SetFontRasterizer(nullptr);  // closes the font with the game, not at static destruction
     StopClipPrefetch();  // before the decoder it uses goes
+    StopPicturePrefetch();
     engine::AudioClip::SetDecoder(nullptr);
     if (headless && status == 0) std::printf("headless run finished after %d frames\n", ran);
     return status;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/scenes/ClipCache.h"
+#include "app/scenes/PictureCache.h"
 #include "engine/backends/sdl2/SdlPlatform.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -60,16 +61,7 @@ fs::path FontFile() {
     return fs::is_regular_file(bundled, ec) ? bundled : configured;
 }
 
-TexturePtr LoadPictureFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return nullptr;
-    auto bytes = engine::Files::ReadAll(file);
-    if (!bytes) return nullptr;
-    auto t = engine::Texture::Create(1, 1);
-    if (!t->LoadImage(*bytes)) return nullptr;
-    t->name = file.stem().string();
-    return t;
-}
+TexturePtr LoadPictureFile(const fs::path& file) { return TakePicture(file).texture; }
 
 TexturePtr LoadPicture(const std::string& relative) { return LoadPictureFile(Assets() / (relative + ".png")); }
 

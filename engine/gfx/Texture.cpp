@@ -104,6 +104,21 @@ bool Texture::LoadRawTextureData(std::span<const uint8_t> bytes) {
     return true;
 }
 
+bool Texture::AdoptRawTextureData(int w, int h, TextureFormat f, std::vector<uint8_t>&& bytes) {
+    const bool sized = w >= 0 && h >= 0 && w <= kMaxSide && h <= kMaxSide;
+    if (!sized || bytes.size() != size_t(w) * size_t(h) * size_t(BytesPerPixel(f))) {
+        Log::Error("Texture \"" + name + "\": AdoptRawTextureData got " + std::to_string(bytes.size()) + " bytes for " +
+                   std::to_string(w) + "x" + std::to_string(h));
+        return false;
+    }
+    width = w;
+    height = h;
+    format = f;
+    pixels = std::move(bytes);
+    Apply();
+    return true;
+}
+
 std::vector<Color32> Texture::GetPixels32() const {
     std::vector<Color32> out(size_t(width) * size_t(height));
     if (format == TextureFormat::RGBA32) {
@@ -226,12 +241,7 @@ bool Texture::CopyRect(const Texture& src, int srcX, int srcY, int w, int h, int
 bool Texture::LoadImage(std::span<const uint8_t> png) {
     PngImage image = DecodePng(png, RowOrder::BottomUp);
     if (!image.ok) return false;  // the decoder has logged why
-    width = image.width;
-    height = image.height;
-    format = TextureFormat::RGBA32;
-    pixels = std::move(image.pixels);
-    Apply();
-    return true;
+    return AdoptRawTextureData(image.width, image.height, TextureFormat::RGBA32, std::move(image.pixels));
 }
 
 std::vector<uint8_t> Texture::EncodeToPNG() const {

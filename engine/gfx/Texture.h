@@ -64,6 +64,10 @@ public:
     // Whole-texture setters check the size: a mismatch is logged, returns false and changes
     // nothing. None of them uploads; call Apply() when done.
     bool LoadRawTextureData(std::span<const uint8_t> bytes);  // exactly width x height x bpp bytes
+    // Becomes a width x height texture of `format` whose pixels are `bytes` (exactly
+    // width x height x bpp of them, rows bottom-up), taken over without a copy or a clear,
+    // then Apply()s. A bad size is logged, returns false and changes nothing.
+    bool AdoptRawTextureData(int width, int height, TextureFormat format, std::vector<uint8_t>&& bytes);
     std::span<uint8_t> GetRawTextureData() { return pixels; }
     std::span<const uint8_t> GetRawTextureData() const { return pixels; }
 

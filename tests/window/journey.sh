@@ -193,14 +193,14 @@ note "the character is alive in its colours ($moved pixels changed in a second)"
 # The home button: 150 units, its centre 110 units in from the top-left corner.
 tap "$(s1000 110)" "$((H - 1 - $(s1000 110)))"
 wait_for_scene "Selection Scene" 60
-# The loading panel stays over the selection screen a little longer: the tiles show after
-# it, in their golden frames.
+# The loading panel opens over the selection screen a moment after it shows and stays a
+# little longer: the tiles count once they show still, in their golden frames, after it.
 deadline=$(($(date +%s) + 30))
-until shot home && [ "$(count_colour home "$tile_box" "rgb(224,165,74)" 6%)" -gt 1000 ]; do
+tiles_shown() { [ "$(count_colour home "$tile_box" "rgb(224,165,74)" 6%)" -gt 1000 ]; }
+until shot home && tiles_shown && wait_still home 30 "$tile_box" && tiles_shown; do
   [ "$(date +%s)" -lt "$deadline" ] || fail "no tiles on the selection screen within 30 s of going home"
   sleep 0.3
 done
-wait_still home 30 "$tile_box"
 ticks_after=$(tick_share home)
 [ "$ticks_after" -ge 50 ] ||
   fail "no tick on the tile of the finished character (its green in $ticks_after% of the tile's corner)"
