@@ -140,6 +140,22 @@ void BucketFill(Canvas& c, const engine::Texture& gradient) {
     c.p.MarkBucketTiles();
 }
 
+// What marking a bucket pass's writes adds to the tap's frame: the paintable runs of the
+// clearing image found again, their tiles marked.
+void BM_MarkBucketTiles(benchmark::State& state) {
+    Canvas c(true);
+    c.p.dirtyTiles.Resize(kSide, kSide);
+    const uint64_t since = c.p.dirtyTiles.Checkpoint();
+    for (auto _ : state) {
+        c.p.MarkBucketTiles();
+        benchmark::ClobberMemory();
+    }
+    int marked = 0;
+    for (int i = 0; i < c.p.dirtyTiles.TileCount(); ++i) marked += c.p.dirtyTiles.Stamp(i) > since;
+    state.counters["tiles"] = double(marked) / double(c.p.dirtyTiles.TileCount());
+}
+BENCHMARK(BM_MarkBucketTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void BM_SaveOnFrame(benchmark::State& state) {

@@ -73,6 +73,10 @@ def main(path):
         if "saveFrameMs" in got:
             copied += f"; means: save frame {got['saveFrameMs']:.3f} ms, worst pass {got['worstPassMs']:.3f} ms"
         ratio(f"save, cost on the frame, {case}{copied}", name, memcpy, 4.0, "memcpy 4 MiB")
+    marks = "BM_MarkBucketTiles"
+    share = counters.get(marks, {}).get("tiles")
+    ratio("bucket's marks on the tap's frame" + (f", {100 * share:.0f}% of tiles marked" if share is not None else ""),
+          marks, memcpy, None, "memcpy 4 MiB")
     # The same reveal with the undo history: the passes' work for the save and the undo step,
     # and the end frame's step, save and progress count; ahead:0 leaves it all to the end frame.
     for arg, case in ((1, "work shared over the passes"), (0, "all on the end frame")):

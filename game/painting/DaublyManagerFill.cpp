@@ -62,16 +62,22 @@ void DaublyManager::FloodFillPattern(int x, int y, float u, float v) {
 
 void DaublyManager::MarkBucketTiles() {
     // Both bucket passes write every paintable pixel and nothing else (FillBucket.h): the
-    // runs of the clearing image's paintable alpha, found as the passes find them.
+    // tiles holding a pixel of paintable clearing-image alpha. Each tile's search stops at
+    // its first such pixel, so only tiles with little or none of the area are read through.
     if (clearPixels.size() != size_t(texWidth) * size_t(texHeight) * 4 || dirtyTiles.Width() != texWidth ||
         dirtyTiles.Height() != texHeight) {
         dirtyTiles.MarkAll();
         return;
     }
-    for (int i = 0; i < texHeight; ++i) {
-        const uint8_t* row = clearPixels.data() + size_t(i) * size_t(texWidth) * 4;
-        int j = 0, a, b;
-        while (runs::NextRun(row, j, texWidth, kPaintableAlpha, a, b)) dirtyTiles.MarkDirty(a, i, b, i + 1);
+    for (int i = 0; i < dirtyTiles.TileCount(); ++i) {
+        const PixelRect t = dirtyTiles.TileRect(i);
+        for (int y = t.y0; y < t.y1; ++y) {
+            const uint8_t* row = clearPixels.data() + (size_t(y) * size_t(texWidth) + size_t(t.x0)) * 4;
+            if (runs::AnyAtLeast(row, t.x1 - t.x0, kPaintableAlpha)) {
+                dirtyTiles.MarkDirty(t);
+                break;
+            }
+        }
     }
 }
 
