@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggVorbisReader.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/Log.h"
 
@@ -23,6 +24,10 @@ namespace {
 constexpr Uint16 kMixerFormat = AUDIO_S16SYS;
 constexpr int kDecodeChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
+// Compressed clips up to this long (voices) keep their file's own rate and channels, a
+// fraction of the mixer format's size; the device converts one when it starts, in well
+// under a millisecond. Longer ones (music) are converted once, when decoded.
+constexpr double kNativeSeconds = 8.0;
 
 // The mixer is one per process. A device opens it on the real driver; a decoder opens it
 // on "dummy" only when nobody else has, and gives way when a device arrives.
@@ -162,7 +167,11 @@ SdlAudioDecoder::~SdlAudioDecoder() {
 
 std::optional<DecodedAudio> SdlAudioDecoder::Decode(std::span<const uint8_t> bytes, DecodeFailure* failure) {
     if (bytes.size() > size_t(INT32_MAX)) return Fail(failure, AudioLoadError::Unsupported, "file too large");
-    return LooksLikeWav(bytes) ? DecodeWav(bytes, failure) : DecodeWithMixer(bytes, failure);
+    if (LooksLikeWav(bytes)) return DecodeWav(bytes, failure);
+    if (LooksLikeOgg(bytes))
+        if (auto native = ReadOggVorbis(bytes, nullptr); native && native->frames <= kNativeSeconds * native->frequency)
+            return native;
+    return DecodeWithMixer(bytes, failure);  // also names what is wrong with an Ogg the reader refused
 }
 
 void SdlAudioDecoder::ThreadEnding() { SDL_TLSCleanup(); }
@@ -188,7 +197,8 @@ struct SdlAudioDevice::State {
         std::shared_ptr<const AudioClip> held;
         std::vector<uint8_t> pcm;  // otherwise the mixer-format copy the chunk points into
         Mix_Chunk* chunk = nullptr;
-        bool Unwanted() const { return held ? held.use_count() == 1 : clip.expired(); }
+        // A converted copy goes as soon as it is not playing: clips stay small while kept.
+        bool Unwanted() const { return !held || held.use_count() == 1; }
     };
     std::unordered_map<const AudioClip*, Converted> chunks;
 
