@@ -65,7 +65,7 @@ struct Canvas {
         BucketLayers layers{PixelBuffer::Of(p.pixels, kSide, kSide), PixelBuffer::Of(p.toSavePixels, kSide, kSide),
                             ConstPixelBuffer::Of(p.clearPixels, kSide, kSide)};
         PaintBucketPassSampled(layers, colours[n % 4], *gradient, kSide / 2, kSide / 2);
-        p.dirtyTiles.MarkAll();  // as the game's bucket does
+        p.MarkBucketTiles();  // as the game's bucket does
     }
     void Step(bool fill, int n) { fill ? Fill(n) : Stroke(n); }
     CanvasHistory::Layers Layers() { return {p.pixels, p.toSavePixels}; }
@@ -78,8 +78,9 @@ struct Canvas {
 
 const char* KindLabel(int64_t fill) { return fill ? "whole-part bucket fill" : "12-segment brush stroke"; }
 
-// Making the step on the frame the stroke ends or the fill's reveal finishes: only the
-// tiles the paint marked are compared.
+// Making the step on one frame, as the frame a stroke ends does: only the tiles the paint
+// marked are compared. For the fill this is all of it on one frame; the game's reveal does
+// most of it ahead, a share a pass (BM_RevealFrames in painting_canvas_bench.cpp).
 void BM_UndoCapture(benchmark::State& state) {
     const bool fill = state.range(0) != 0;
     Canvas c;

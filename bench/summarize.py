@@ -32,7 +32,7 @@ def load(path):
             cv[name] = b["real_time"]
         elif b.get("run_type") == "iteration" and not b.get("error_occurred"):
             labels[name] = b.get("label", "")
-            for k in ("bytes", "regionPx", "characters", "tiles"):
+            for k in ("bytes", "regionPx", "characters", "tiles", "saveFrameMs", "worstPassMs", "endFrameMs"):
                 if k in b:
                     counters.setdefault(name, {})[k] = b[k]
         if b.get("error_occurred"):
@@ -63,12 +63,28 @@ def main(path):
     ratio("progress count", "BM_ProgressCount", read_name, 2.0,
           f"fastest read pass ({labels.get(read_name, '?')})" if read_name else "read pass")
     ratio("paint bucket with gradient", "BM_PaintBucket_SampledGradient", memcpy, 10.0, "memcpy 4 MiB")
-    # The save follows a stroke in the game; one stamp and a full-canvas fill bound it.
-    for arg, case in ((1, "after a stroke"), (0, "after one stamp"), (2, "after a full-canvas fill (worst)")):
+    # The save follows a stroke in the game; one stamp and a full-canvas fill bound it. After
+    # the fill, the figure is the worst single frame of its reveal's passes and its save.
+    for arg, case in ((1, "after a stroke"), (0, "after one stamp"),
+                      (2, "after a full-canvas fill (worst frame of the reveal's 24 passes and the save)")):
         name = f"BM_SaveOnFrame/case:{arg}/iterations:150"
-        share = counters.get(name, {}).get("tiles")
-        copied = f", {100 * share:.0f}% of tiles copied" if share is not None else ""
+        got = counters.get(name, {})
+        copied = f", {100 * got['tiles']:.0f}% of tiles copied on the save's frame" if "tiles" in got else ""
+        if "saveFrameMs" in got:
+            copied += f"; means: save frame {got['saveFrameMs']:.3f} ms, worst pass {got['worstPassMs']:.3f} ms"
         ratio(f"save, cost on the frame, {case}{copied}", name, memcpy, 4.0, "memcpy 4 MiB")
+    marks = "BM_MarkBucketTiles"
+    share = counters.get(marks, {}).get("tiles")
+    ratio("bucket's marks on the tap's frame" + (f", {100 * share:.0f}% of tiles marked" if share is not None else ""),
+          marks, memcpy, None, "memcpy 4 MiB")
+    # The same reveal with the undo history: the passes' work for the save and the undo step,
+    # and the end frame's step, save and progress count; ahead:0 leaves it all to the end frame.
+    for arg, case in ((1, "work shared over the passes"), (0, "all on the end frame")):
+        name = f"BM_RevealFrames/ahead:{arg}/iterations:60"
+        got = counters.get(name, {})
+        means = (f"; means: end frame {got['endFrameMs']:.3f} ms, worst pass {got['worstPassMs']:.3f} ms"
+                 if "endFrameMs" in got else "")
+        ratio(f"full-canvas fill's reveal with undo, worst frame, {case}{means}", name, memcpy, None, "memcpy 4 MiB")
     for fill in ("SpanThreshold", "SpanMaskExact", "SpanAreaCount"):
         ratio(f"region fill {fill}", f"BM_RegionFill_{fill}", cvfill, 0.8, "cv::floodFill CV_32SC1")
     for arg, renderer in enumerate(("opengl", "software")):
@@ -134,7 +150,8 @@ def main(path):
             ("BM_UndoStroke/redo:1", "redo of a long brush stroke", 4.0),
             ("BM_UndoOnFrame", "undo's frame: undo, upload, save on the frame", None),
             ("BM_UndoCapture/fill:0", "undo step made on the frame, long brush stroke", None),
-            ("BM_UndoCapture/fill:1", "undo step made on the frame, whole-part bucket fill", None)):
+            ("BM_UndoCapture/fill:1", "undo step made on one frame, whole-part bucket fill, nothing done ahead "
+                                      "(the game's reveal does it ahead: BM_RevealFrames)", None)):
         if name not in med:
             print(f"| {figure} | absolute | – | {'≤ %.0f ms' % goal if goal else '–'} | not measured |")
             continue

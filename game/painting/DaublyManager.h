@@ -280,9 +280,12 @@ public:
     // ---- Reveal --------------------------------------------------------------------------
     void StartFillAnimation(float u, float v);   // after a bucket has written pixels and toSavePixels
     engine::Routine updateColorsAndAnimate();
+    void MarkBucketTiles();                      // a bucket pass's writes marked: the tiles with paintable pixels
+    void PrepareSaveAhead();                     // a reveal pass's share of its coming save and undo step
 
     // ---- Save ----------------------------------------------------------------------------
     void SaveGame();
+    int StaleSaveTiles() const;                  // the tiles the next save would copy
     void LoadGame();
     void LoadImageAsCanvas();
     engine::Routine TakeScreenShot();
@@ -301,6 +304,7 @@ public:
     void ResetHistory();                         // a new canvas: a history starting from its pixels
     void HandleHistoryKeys();                    // "ctrl+z" undoes, "ctrl+shift+z" redoes (the frame loop)
     void FinishFillRevealNow();                  // the running reveal jumps to its end, unsaved
+    bool RevealRunning() const { return revealRoutine.IsRunning(); }  // until the frame its save is made
     CanvasHistory history;
 
     // ---- Outline -------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "game/painting/DaublyManager.h"
 #include "game/painting/FillBucket.h"
+#include "game/painting/FillRuns.h"
 #include "game/painting/FloodFill.h"
 
 namespace Quillby::Sketchory {
@@ -35,7 +36,9 @@ void DaublyManager::CallFloodFill(int x, int y, float u, float v) {
 }
 
 void DaublyManager::FloodFill(int x, int y, float u, float v) {
-    if (fillValue > 0) return;  // a reveal is still running
+    // A reveal is still running, or its last pass is done and its save not yet made: a fill
+    // now would start a second reveal beside it and join both fills in one undo step.
+    if (fillValue > 0 || revealRoutine.IsRunning()) return;
     BucketLayers layers{PixelBuffer::Of(pixels, texWidth, texHeight), PixelBuffer::Of(toSavePixels, texWidth, texHeight),
                         ConstPixelBuffer::Of(clearPixels, texWidth, texHeight)};
     // The gradient is sampled while filling rather than resampled to S x S first: the same
@@ -43,18 +46,39 @@ void DaublyManager::FloodFill(int x, int y, float u, float v) {
     static const engine::Texture kNoGradient(1, 1);  // transparent: plain paint colour, opaque
     const engine::Texture& gradient = radialFillTexture ? *radialFillTexture : kNoGradient;
     if (!PaintBucketPassSampled(layers, paintColor, gradient, x, y)) return;
-    dirtyTiles.MarkAll();  // the whole paintable area
+    MarkBucketTiles();
     StartFillAnimation(u, v);
 }
 
 void DaublyManager::FloodFillPattern(int x, int y, float u, float v) {
-    if (fillValue > 0) return;  // ignored during a reveal, as the paint bucket does
+    if (fillValue > 0 || revealRoutine.IsRunning()) return;  // ignored during a reveal, as the paint bucket does
     BucketLayers layers{PixelBuffer::Of(pixels, texWidth, texHeight), PixelBuffer::Of(toSavePixels, texWidth, texHeight),
                         ConstPixelBuffer::Of(clearPixels, texWidth, texHeight)};
     const int period = currentPattern ? currentPattern->Width() : 0;
     if (!PatternBucketPass(layers, floodFillPatternPixels, period, x, y)) return;
-    dirtyTiles.MarkAll();
+    MarkBucketTiles();
     StartFillAnimation(u, v);
+}
+
+void DaublyManager::MarkBucketTiles() {
+    // Both bucket passes write every paintable pixel and nothing else (FillBucket.h): the
+    // tiles holding a pixel of paintable clearing-image alpha. Each tile's search stops at
+    // its first such pixel, so only tiles with little or none of the area are read through.
+    if (clearPixels.size() != size_t(texWidth) * size_t(texHeight) * 4 || dirtyTiles.Width() != texWidth ||
+        dirtyTiles.Height() != texHeight) {
+        dirtyTiles.MarkAll();
+        return;
+    }
+    for (int i = 0; i < dirtyTiles.TileCount(); ++i) {
+        const PixelRect t = dirtyTiles.TileRect(i);
+        for (int y = t.y0; y < t.y1; ++y) {
+            const uint8_t* row = clearPixels.data() + (size_t(y) * size_t(texWidth) + size_t(t.x0)) * 4;
+            if (runs::AnyAtLeast(row, t.x1 - t.x0, kPaintableAlpha)) {
+                dirtyTiles.MarkDirty(t);
+                break;
+            }
+        }
+    }
 }
 
 void DaublyManager::FloodFillWithTreshold(int x, int y) {

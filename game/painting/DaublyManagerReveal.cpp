@@ -2,9 +2,18 @@
 // the new paint layer growing from the tap over 25 passes of 0.04; then the canvas is
 // uploaded, the overlay cleared and the drawing saved and evaluated. The canvas texture
 // keeps the old pixels until then. An undo cuts a running reveal short (FinishFillRevealNow).
+// The fill is done at the tap, so the passes after the first bring the save's copies and the
+// undo step up to date a share of the tiles each, and the frame the reveal ends only finishes
+// what is still stale (nothing, unless the canvas was written meanwhile).
 #include "game/painting/DaublyManager.h"
+#include "game/painting/DrawingMirror.h"
 
 namespace Quillby::Sketchory {
+
+namespace {
+// The passes that share the work ahead: 24 follow the tap's frame, and a few are left spare.
+constexpr int kAheadPasses = 20;
+}  // namespace
 
 void DaublyManager::StartFillAnimation(float u, float v) {
     if (tex && tex->LoadRawTextureData(toSavePixels)) tex->Apply();
@@ -29,14 +38,28 @@ void DaublyManager::FinishFillRevealNow() {
     UpdateTexture();
 }
 
+void DaublyManager::PrepareSaveAhead() {
+    const size_t bytes = size_t(texWidth) * size_t(texHeight) * 4;
+    if (pixels.size() != bytes || toSavePixels.size() != bytes || dirtyTiles.Width() != texWidth ||
+        dirtyTiles.Height() != texHeight)
+        return;
+    const int share = (dirtyTiles.TileCount() + kAheadPasses - 1) / kAheadPasses;
+    if (!SavePath.empty()) {  // as SaveGame, which saves nothing without a path
+        if (!saveMirror) saveMirror = std::make_shared<DrawingMirror>();
+        saveMirror->Advance(pixels, toSavePixels, texWidth, dirtyTiles, share);
+    }
+    history.Prepare({pixels, toSavePixels}, dirtyTiles, share);
+}
+
 engine::Routine DaublyManager::updateColorsAndAnimate() {
-    for (;;) {
+    for (bool tapFrame = true;; tapFrame = false) {
         if (!fillAnimate) {
             if (radialMat) radialMat->SetMainTexture(nullptr);
             UpdateTexture();
             StartRoutine(TakeScreenShot());
             co_return;
         }
+        if (!tapFrame) PrepareSaveAhead();  // the tap's frame has the fill itself
         // Single-precision steps: the 25th pass reaches 1.0000001.
         fillValue += 0.04f;
         if (radialMat) radialMat->SetFloat(FILL_VALUE_ID, fillValue);

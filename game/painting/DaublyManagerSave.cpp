@@ -61,6 +61,11 @@ void DaublyManager::SaveGame() {
     QueueDrawing(std::move(save));
 }
 
+int DaublyManager::StaleSaveTiles() const {
+    if (!saveMirror) return dirtyTiles.TileCount();
+    return saveMirror->StaleTiles(pixels, toSavePixels, texWidth, dirtyTiles);
+}
+
 void DaublyManager::LoadGame() {
     const bool restore = isBackButtonUsed || restoreSavedPixels;
     restoreSavedPixels = false;

@@ -46,19 +46,34 @@ public:
         return stamps[size_t(row) * size_t(columns) + size_t(column)] > checkpoint;
     }
 
+    // The stamp of tile `index`'s last mark (row-major, bottom row first), for a reader that
+    // keeps a checkpoint per tile: the tile changed since checkpoint c when Stamp > c.
+    uint64_t Stamp(int index) const { return stamps[size_t(index)]; }
+    int TileCount() const { return columns * rows; }
+    // The pixels of tile `index` (row-major, bottom row first), clipped to the canvas.
+    PixelRect TileRect(int index) const {
+        const int c = index % columns, r = index / columns;
+        return {c * kTileSide, r * kTileSide, Clip((c + 1) * kTileSide, width), Clip((r + 1) * kTileSide, height)};
+    }
+
     // The tiles changed since `checkpoint` as pixel rectangles, clipped to the canvas: per
     // tile row, one rectangle for each run of neighbouring changed tiles, rows bottom-up.
     template <class Visit>
     void ForEachChangedRun(uint64_t checkpoint, Visit&& visit) const {
+        ForEachRunWhere([&](int index) { return stamps[size_t(index)] > checkpoint; }, visit);
+    }
+    // The same for the tiles (by index) where `chosen(index)` holds.
+    template <class Chosen, class Visit>
+    void ForEachRunWhere(Chosen&& chosen, Visit&& visit) const {
         for (int r = 0; r < rows; ++r) {
-            const uint64_t* row = stamps.data() + size_t(r) * size_t(columns);
+            const int first = r * columns;
             for (int c = 0; c < columns;) {
-                if (row[c] <= checkpoint) {
+                if (!chosen(first + c)) {
                     ++c;
                     continue;
                 }
                 int end = c + 1;
-                while (end < columns && row[end] > checkpoint) ++end;
+                while (end < columns && chosen(first + end)) ++end;
                 visit(PixelRect{c * kTileSide, r * kTileSide, Clip(end * kTileSide, width),
                                 Clip((r + 1) * kTileSide, height)});
                 c = end;

@@ -223,3 +223,78 @@ TEST(CanvasHistoryTest, StepsFromMarksHoldWhatWasMarkedSinceThePreviousStep) {
     EXPECT_TRUE(c == states[0]);
     EXPECT_FALSE(history.CanUndo());
 }
+
+// Steps begun ahead a few tiles at a time end exactly as steps made at once: tiles written
+// again after they were begun, or put back as they were, and an undo with a step begun but
+// not ended (the begun work is dropped and the reference is the last step end again).
+TEST(CanvasHistoryTest, StepsBegunAheadEndAsIfMadeAtTheirEnd) {
+    enum Kind { kPaint, kPutBack, kPrepare, kCapture, kCaptureAll, kUndo, kRedo };
+    struct Act {
+        Kind kind;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // kPaint, kPutBack: the rectangle; kPrepare: x0 tiles
+        bool made = true;                    // kCapture, kCaptureAll: whether a step is made
+    };
+    const struct Row {
+        const char* what;
+        std::vector<Act> acts;
+    } rows[] = {
+        {"the whole canvas begun two tiles at a time",
+         {{kPaint, 0, 0, 200, 130}, {kPrepare, 2}, {kPrepare, 2}, {kPrepare, 2}, {kCapture}, {kUndo}, {kRedo}}},
+        {"a tile written again after it was begun",
+         {{kPaint, 10, 10, 150, 40}, {kPrepare, 12}, {kPaint, 20, 20, 30, 100}, {kPrepare, 1}, {kCapture}, {kUndo}, {kRedo}}},
+        {"a tile put back as the last step end left it, after it was begun",
+         {{kPaint, 5, 5, 20, 20}, {kCapture}, {kPaint, 70, 70, 80, 80}, {kPrepare, 12}, {kPutBack, 70, 70, 80, 80},
+          {kCapture, 0, 0, 0, 0, false}, {kUndo}}},
+        {"an undo while a step is begun: the canvas put back first, as the caller must",
+         {{kPaint, 0, 0, 60, 60}, {kCapture}, {kPaint, 100, 64, 190, 120}, {kPrepare, 12}, {kPutBack, 100, 64, 190, 120},
+          {kUndo}, {kRedo}, {kCapture, 0, 0, 0, 0, false}}},
+        {"a begun step ended by a capture without marks",
+         {{kPaint, 130, 0, 200, 130}, {kPrepare, 3}, {kCaptureAll}, {kUndo}, {kRedo}}},
+    };
+    for (const Row& r : rows) {
+        Canvas c(200, 130);
+        Quillby::Sketchory::DirtyTiles marks;
+        marks.Resize(200, 130);
+        CanvasHistory history;
+        ASSERT_TRUE(history.Reset(200, 130, c.Const())) << r.what;
+        std::vector<Canvas> states{c};  // the canvas at each step end; states[at] is the current one
+        size_t at = 0;
+        uint8_t value = 10;
+        for (const Act& a : r.acts) {
+            switch (a.kind) {
+                case kPaint:
+                    c.PaintBoth(a.x0, a.y0, a.x1, a.y1, value += 17);
+                    marks.MarkDirty(a.x0, a.y0, a.x1, a.y1);
+                    break;
+                case kPutBack:
+                    for (int y = a.y0; y < a.y1; ++y) {
+                        const size_t from = (size_t(y) * 200 + size_t(a.x0)) * 4, n = size_t(a.x1 - a.x0) * 4;
+                        std::copy_n(states[at].pixels.begin() + ptrdiff_t(from), n, c.pixels.begin() + ptrdiff_t(from));
+                        std::copy_n(states[at].drawn.begin() + ptrdiff_t(from), n, c.drawn.begin() + ptrdiff_t(from));
+                    }
+                    marks.MarkDirty(a.x0, a.y0, a.x1, a.y1);
+                    break;
+                case kPrepare: history.Prepare(c.Const(), marks, a.x0); break;
+                case kCapture:
+                case kCaptureAll: {
+                    const bool made = a.kind == kCapture ? history.Capture(c.Const(), marks) : history.Capture(c.Const());
+                    ASSERT_EQ(made, a.made) << r.what;
+                    if (made) {  // what could be redone is gone
+                        states.erase(states.begin() + ptrdiff_t(at) + 1, states.end());
+                        states.push_back(c);
+                        ++at;
+                    }
+                    break;
+                }
+                case kUndo:
+                    ASSERT_TRUE(history.Undo(c.Layers(), &marks)) << r.what;
+                    EXPECT_TRUE(c == states[--at]) << r.what << ": undone to the step end before";
+                    break;
+                case kRedo:
+                    ASSERT_TRUE(history.Redo(c.Layers(), &marks)) << r.what;
+                    EXPECT_TRUE(c == states[++at]) << r.what << ": redone";
+                    break;
+            }
+        }
+    }
+}

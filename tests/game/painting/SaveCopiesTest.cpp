@@ -95,6 +95,58 @@ TEST(SaveCopiesTest, ACopyLentToTheWriterIsNeverWrittenAndComesBackForReuse) {
 #endif
 }
 
+TEST(SaveCopiesTest, CopiesBroughtUpToDateAheadSaveExactlyAndLeaveLentCopiesAlone) {
+    const int w = 200, h = 130;  // 4 x 3 tiles, the last ones partial
+    const size_t bytes = size_t(w) * h * 4;
+    std::vector<uint8_t> pixels = Pattern(bytes, 3), drawn = Pattern(bytes, 4);
+    DirtyTiles dirty;
+    dirty.Resize(w, h);
+    auto mirror = std::make_shared<DrawingMirror>();
+    const int all = dirty.TileCount();
+
+    // The canvas's first copy is made ahead, one buffer a call, then filled a few tiles a call.
+    EXPECT_EQ(mirror->Advance(pixels, drawn, w, dirty, 5), all);
+    EXPECT_EQ(mirror->Advance(pixels, drawn, w, dirty, 5), all);
+    EXPECT_EQ(mirror->Advance(pixels, drawn, w, dirty, 5), all - 5);
+    Paint(pixels, drawn, dirty, w, 10, 10, 77);  // a tile already taken, written again
+    EXPECT_EQ(mirror->StaleTiles(pixels, drawn, w, dirty), all - 4);
+    DrawingSave a;
+    mirror->Fill(a, pixels, drawn, w, dirty);
+    EXPECT_EQ(*a.data.savedPixels, pixels);
+    EXPECT_EQ(*a.data.savedPixelsOnlyDrawn, drawn);
+    const std::vector<uint8_t> lentPixels = *a.data.savedPixels, lentDrawn = *a.data.savedPixelsOnlyDrawn;
+
+    // While the writer holds the only copy, the work ahead waits for it rather than write it.
+    Paint(pixels, drawn, dirty, w, 199, 129, 5);
+    EXPECT_EQ(mirror->Advance(pixels, drawn, w, dirty, all), all);
+    EXPECT_EQ(*a.data.savedPixels, lentPixels) << "the lent copy is left alone";
+    EXPECT_EQ(*a.data.savedPixelsOnlyDrawn, lentDrawn);
+    EXPECT_EQ(mirror->IdleCount(), 0u);
+    a.giveBack(a.data);
+
+    // Handed back: brought up to date ahead, so the save finds nothing stale; then a write
+    // after the work ahead is still saved.
+    Paint(pixels, drawn, dirty, w, 100, 70, 6);
+    EXPECT_EQ(mirror->Advance(pixels, drawn, w, dirty, 1), 1);
+    EXPECT_EQ(mirror->Advance(pixels, drawn, w, dirty, 1), 0);
+    EXPECT_EQ(mirror->StaleTiles(pixels, drawn, w, dirty), 0);
+    Paint(pixels, drawn, dirty, w, 0, 129, 8);
+    DrawingSave b;
+    mirror->Fill(b, pixels, drawn, w, dirty);
+    EXPECT_EQ(*b.data.savedPixels, pixels);
+    EXPECT_EQ(*b.data.savedPixelsOnlyDrawn, drawn);
+    b.giveBack(b.data);
+
+    // Other buffers of the same size (a new body part): the idle copy is taken over for them.
+    std::vector<uint8_t> otherPixels = Pattern(bytes, 9), otherDrawn = Pattern(bytes, 10);
+    dirty.Resize(w, h);
+    EXPECT_EQ(mirror->Advance(otherPixels, otherDrawn, w, dirty, all - 1), 1);
+    DrawingSave c;
+    mirror->Fill(c, otherPixels, otherDrawn, w, dirty);
+    EXPECT_EQ(*c.data.savedPixels, otherPixels);
+    EXPECT_EQ(*c.data.savedPixelsOnlyDrawn, otherDrawn);
+}
+
 namespace {
 void Stroke(PaintingWorld& w, float x0, float y0, float x1, float y1) {
     w.Down(x0, y0);
@@ -206,6 +258,123 @@ TEST(SaveCopiesTest, EveryToolsSaveHoldsExactlyTheCanvas) {
         EXPECT_TRUE(*record->data.savedPixels == p.pixels) << s.what << ": the record's pixels are the canvas's";
         EXPECT_TRUE(*record->data.savedPixelsOnlyDrawn == p.toSavePixels) << s.what << ": and its paint layer";
         EXPECT_FALSE(log.Contains(kUnmarked)) << s.what << ": every write was marked";
+        log.Clear();
+    }
+}
+
+namespace {
+// Frames until no reveal is running and its save has been written.
+void UntilRevealed(PaintingWorld& w) {
+    for (int i = 0; i < 400 && (w.paint->fillAnimate || w.paint->fillValue > 0 || w.paint->InTransition()); ++i) w.Frame();
+    w.Frames(2);
+    PathUtil::WaitForPendingWrites();
+}
+
+void PlainBucket(DaublyManager& p, engine::Color32 colour) {
+    p.SetDrawMode(2, true);
+    p.drawMode = DrawMode::FloodFill, p.paintColor = colour;
+}
+}  // namespace
+
+// The reveal's passes bring the save's copies and the undo step up to date ahead of its end;
+// whatever arrives meanwhile (a stroke, an undo, another fill, a change of body part, a save
+// the writer still holds) must leave the record equal to the canvas and the undo exact.
+TEST(SaveCopiesTest, WhatArrivesDuringARevealLeavesTheSaveAndTheUndoExact) {
+    const struct Row {
+        const char* what;
+        std::function<void(PaintingWorld&)> run;
+        int undos;          // then undone this many times, each undo's save checked too
+        bool backToStart;   // after which the canvas is as before the row
+    } rows[] = {
+        {"a stroke halfway through the reveal",
+         [](PaintingWorld& w) {
+             PlainBucket(*w.paint, {250, 150, 0, 255});
+             w.Tap(210, 150);
+             w.Frames(20);
+             Tool(*w.paint, 0, {20, 20, 200, 255});
+             Stroke(w, 150, 120, 260, 190);
+             UntilRevealed(w);
+         },
+         1, true},
+        {"an undo halfway through the reveal",
+         [](PaintingWorld& w) {
+             PlainBucket(*w.paint, {0, 150, 250, 255});
+             w.Tap(210, 150);
+             w.Frames(24);
+             ASSERT_TRUE(w.paint->UndoStep());
+             UntilRevealed(w);
+         },
+         0, true},
+        {"a second fill as soon as the first reveal ends, and a tap between its last pass and its save ignored",
+         [](PaintingWorld& w) {
+             DaublyManager& p = *w.paint;
+             PlainBucket(p, {200, 0, 90, 255});
+             w.Tap(210, 150);
+             for (int i = 0; i < 200 && (p.fillAnimate || p.fillValue > 0); ++i) w.Frame();
+             ASSERT_TRUE(p.RevealRunning()) << "the last pass is done, the save comes on the next";
+             PlainBucket(p, {0, 0, 0, 255});
+             const auto pixels = p.pixels;
+             w.Tap(220, 160);
+             EXPECT_TRUE(p.pixels == pixels) << "ignored, as during the reveal";
+             for (int i = 0; i < 200 && p.RevealRunning(); ++i) w.Frame();
+             PlainBucket(p, {90, 200, 0, 255});
+             w.Tap(200, 140);
+             UntilRevealed(w);
+         },
+         2, true},
+        {"a stroke saved just before the tap, its copy perhaps still with the writer",
+         [](PaintingWorld& w) {
+             Tool(*w.paint, 0, {10, 120, 10, 255});
+             Stroke(w, 140, 100, 280, 200);
+             PlainBucket(*w.paint, {255, 230, 0, 255});
+             w.Tap(190, 160);
+             UntilRevealed(w);
+         },
+         2, true},
+        {"the next body part asked for during the reveal, then this one again",
+         [](PaintingWorld& w) {
+             PlainBucket(*w.paint, {120, 0, 200, 255});
+             w.Tap(210, 150);
+             w.Frames(10);
+             w.paint->NextImage();
+             for (int i = 0; i < 900 && (w.paint->ShapeIndex != 1 || w.paint->InTransition()); ++i) w.Frame();
+             ASSERT_EQ(w.paint->texWidth, 120);
+             w.paint->BackImage();
+             for (int i = 0; i < 900 && (w.paint->ShapeIndex != 0 || w.paint->InTransition()); ++i) w.Frame();
+             ASSERT_EQ(w.paint->texWidth, 420);
+             Tool(*w.paint, 0, {0, 90, 90, 255});
+             Stroke(w, 200, 120, 240, 180);  // the body's copies are made anew for its new buffers
+             UntilRevealed(w);
+         },
+         1, false},
+    };
+    engine::LogCapture log;
+    for (const Row& r : rows) {
+        PaintingWorld w("save-reveal", {.images = {BodyPartImage("body", 420, 300), BodyPartImage("head", 120, 100)},
+                                        .configure = [](DaublyManager& p) { p.radialFillTexture = AlphaRampPicture(); }});
+        ASSERT_TRUE(w.Settle(2000)) << r.what;
+        DaublyManager& p = *w.paint;
+        Tool(p, 0, {200, 10, 10, 255}), Stroke(w, 130, 110, 200, 120);  // a first save, so copies exist
+        PathUtil::WaitForPendingWrites();
+        const auto pixelsBefore = p.pixels, drawnBefore = p.toSavePixels;
+        const auto recordIsTheCanvas = [&](const std::string& when) {
+            PathUtil::WaitForPendingWrites();
+            auto record = Quillby::Sketchory::ReadSaveDataFile(w.DrawingFolder() / "body.dat");
+            ASSERT_TRUE(record && record->data.savedPixels && record->data.savedPixelsOnlyDrawn) << r.what << when;
+            EXPECT_TRUE(*record->data.savedPixels == p.pixels) << r.what << when << ": the record's pixels";
+            EXPECT_TRUE(*record->data.savedPixelsOnlyDrawn == p.toSavePixels) << r.what << when << ": its paint layer";
+        };
+        r.run(w);
+        recordIsTheCanvas("");
+        for (int i = 0; i < r.undos; ++i) {
+            ASSERT_TRUE(p.UndoStep()) << r.what << ": undo " << i;
+            UntilRevealed(w);
+            recordIsTheCanvas(", after undo " + std::to_string(i));
+        }
+        if (r.backToStart) {
+            EXPECT_TRUE(p.pixels == pixelsBefore && p.toSavePixels == drawnBefore) << r.what << ": undone to the start";
+        }
+        EXPECT_FALSE(log.Contains(kUnmarked)) << r.what << ": every write was marked";
         log.Clear();
     }
 }
