@@ -15,6 +15,9 @@ using Ms = std::chrono::duration<double, std::milli>;
 // to its own launch without asking the system.
 const FrameStats::Clock::time_point kLaunch = FrameStats::Clock::now();
 
+// Play starts with the first frame of this scene; the frames before it are launch.
+constexpr const char* kPlayScene = "Selection Scene";
+
 double Milliseconds(FrameStats::Clock::duration d) { return Ms(d).count(); }
 
 double WallClockSeconds() {
@@ -73,6 +76,7 @@ void FrameStats::EndFrame(const char* pointer, const std::string& scene) {
     bool seen = std::any_of(firstFrameOfScene.begin(), firstFrameOfScene.end(),
                             [&](const auto& s) { return s.first == scene; });
     if (!seen) firstFrameOfScene.emplace_back(scene, sinceLaunch);
+    if (!firstPlayRow && scene == kPlayScene) firstPlayRow = rows.size();
     std::fprintf(out, "%d\t%.3f\t%.6f\t%.3f\t%.3f\t%.3f\t%.3f\t%s\t%s\t%.3f\n", int(rows.size()), sinceLaunch,
                  WallClockSeconds(), row.update, row.render, row.present, row.Work(), pointer,
                  scene.empty() ? "-" : scene.c_str(), row.swap);
@@ -90,6 +94,13 @@ void FrameStats::WriteSummary() {
     size_t worstFrame = 0;
     for (size_t i = 1; i < rows.size(); ++i)
         if (work[i] > work[worstFrame]) worstFrame = i;
+    // The frames after the selection screen's first: firstPlayRow counts from 1, so as an
+    // index it is the frame after that one.
+    size_t worstInPlay = firstPlayRow;
+    for (size_t i = firstPlayRow + 1; firstPlayRow && i < rows.size(); ++i)
+        if (work[i] > work[worstInPlay]) worstInPlay = i;
+    const bool played = firstPlayRow && worstInPlay < rows.size();
+    const double worstInPlayMs = played ? work[worstInPlay] : 0.0;
     for (auto* list : {&work, &update, &renderMs, &presentMs, &swapMs}) std::sort(list->begin(), list->end());
 
     rusage usage{};
@@ -104,14 +115,24 @@ void FrameStats::WriteSummary() {
         std::fprintf(out, "%s\t%.3f\t%.3f\t%.3f\t%.3f\n", name, Percentile(*list, 0.50), Percentile(*list, 0.95),
                      Percentile(*list, 0.99), list->empty() ? 0.0 : list->back());
     std::fprintf(out, "worst_frame\t%zu\n", rows.empty() ? 0 : worstFrame + 1);
+    if (played) std::fprintf(out, "worst_after_selection\t%.3f\t%zu\n", worstInPlayMs, worstInPlay + 1);
+    else std::fputs("worst_after_selection\tnone\n", out);
     std::fprintf(out, "peak_rss_mb\t%.1f\n", peakMb);
     for (const auto& [scene, ms] : firstFrameOfScene)
         std::fprintf(out, "first_frame_ms\t%.3f\t%s\n", ms, scene.empty() ? "-" : scene.c_str());
 
+    std::string afterSelection;
+    if (played) {
+        char text[96];
+        std::snprintf(text, sizeof text, "after the selection screen showed worst %.2f ms (frame %zu), ", worstInPlayMs,
+                      worstInPlay + 1);
+        afterSelection = text;
+    }
     std::printf("frame stats: %zu frames, work p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, worst %.2f ms (frame %zu), "
-                "peak memory %.0f MB; written to %s\n",
+                "%speak memory %.0f MB; written to %s\n",
                 rows.size(), Percentile(work, 0.50), Percentile(work, 0.95), Percentile(work, 0.99),
-                work.empty() ? 0.0 : work.back(), rows.empty() ? 0 : worstFrame + 1, peakMb, file.c_str());
+                work.empty() ? 0.0 : work.back(), rows.empty() ? 0 : worstFrame + 1, afterSelection.c_str(), peakMb,
+                file.c_str());
 }
 
 }  // namespace app

@@ -6,6 +6,9 @@
 // a window: SDL_RenderPresent, where the renderer finishes drawing and, with vsync, waits
 // for the display's refresh); a frame lasts its work plus its swap.
 //
+// The summary gives the worst frame twice: over the whole run, and over the frames after
+// the selection screen first showed (launch aside: the window's set-up, the first scene).
+//
 // Each row also carries the wall clock at the frame's end, so an outside script that
 // timestamps its input (the real-window test) can line its events up with frames.
 #pragma once
@@ -49,6 +52,7 @@ private:
     std::string file;
     std::vector<Row> rows;
     std::vector<std::pair<std::string, double>> firstFrameOfScene;  // since launch, ms
+    size_t firstPlayRow = 0;  // the row of the selection screen's first frame, + 1; 0 before it
     Clock::time_point frameStart{};
     Clock::duration render{}, present{}, swap{};
 };

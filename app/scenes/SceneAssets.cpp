@@ -90,10 +90,11 @@ TexturePtr Drawn(int side, const std::function<engine::Color32(float u, float v)
 ClipPtr LoadClip(const fs::path& file) { return AskClip(file); }
 
 void PrefetchGameClips() {
-    // What the selection screen asks for first (its effects, the screen's voices, the
-    // characters' names, its music), then what painting and the animation need.
+    // The splash's music and the selection screen's (each starts with its scene), then what
+    // the selection screen asks for first (its effects, the screen's voices, the characters'
+    // names), then what painting and the animation need.
     const fs::path audio = Assets() / "Audio", voices = audio / "Voices" / Language();
-    std::vector<fs::path> files;
+    std::vector<fs::path> files{audio / "Music" / "Splash.ogg", audio / "Music" / "Selection.ogg"};
     const auto folder = [&files](const fs::path& dir) {
         std::error_code ec;
         std::vector<fs::path> found;
@@ -104,7 +105,6 @@ void PrefetchGameClips() {
     };
     folder(audio / "Effects");
     for (const char* sub : {"", "Selection", "Colors", "Praise", "Characters"}) folder(voices / sub);
-    files.push_back(audio / "Music" / "Selection.ogg");
     files.push_back(audio / "Music" / "Painting.ogg");
     for (const char* sub : {"Parts", "Appreciation"}) folder(voices / sub);
     files.push_back(audio / "Music" / "Animation1.ogg");

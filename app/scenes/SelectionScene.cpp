@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "game/animation/PaintedThumbnail.h"
 #include "game/flow/ChangeTexturesSlowly.h"
 #include "game/flow/CharacterSelection.h"
 #include "game/flow/CheckTexture.h"
@@ -85,7 +86,9 @@ engine::Object* BuildTile(engine::Engine& e, engine::Object* content, const Tile
     painted->SetSizeDelta({0, 0});
     auto* raw = painted->GetObject().AddComponent<engine::RawImage>();
     raw->raycastTarget = false;
-    raw->texture = LoadPictureFile(e.PersistentDataPath() / tile.DrawingPath / "thumbnail.png");
+    const auto painting = e.PersistentDataPath() / tile.DrawingPath / "thumbnail.png";
+    Quillby::Sketchory::WaitForThumbnail(painting);  // the animation scene's, still being written
+    raw->texture = LoadPictureFile(painting);
     painted->GetObject().AddComponent<Quillby::Sketchory::CheckTexture>();
 
     auto* selection = o.AddComponent<CharacterSelection>();

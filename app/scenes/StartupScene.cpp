@@ -43,10 +43,11 @@ void BuildStartupScene(engine::Engine& e, const StartupOptions& options) {
     ui->AddComponent<engine::Canvas>();
     ui->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.0f;
     ui->AddComponent<MatchWidth>();
+    // Decoded while the splash plays; its own music first, while this scene is being built.
+    PrefetchGameClips();
     auto* music = ui->AddComponent<engine::AudioSource>();
     music->SetClip(Sound("Music/Splash"));
     music->Play();
-    PrefetchGameClips();  // decoded while the splash plays
     engine::RectTransform* back = engine::CreateUiObject(e, "SplashBackground", ui);
     back->SetAnchors({0, 0}, {1, 1});
     back->SetSizeDelta({0, 0});

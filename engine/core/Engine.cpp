@@ -7,6 +7,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/PreferencesWriter.h"
 
 namespace engine {
 namespace {
@@ -61,7 +62,9 @@ void Engine::OpenPreferences() {
     if (!Files::EnsureDirectory(config.dataFolder, &error)) {
         Log::Error("data folder unavailable (" + error + "); preferences and drawings will not be kept");
     }
-    // Interrupted saves of earlier runs leave their temporary files here (preferences).
+    // Interrupted saves of earlier runs leave their temporary files here (preferences);
+    // an earlier engine's write still going in this process is not one of them.
+    PreferencesWriter::Instance().Settle(config.dataFolder / config.preferencesFile);
     Files::RemoveStaleTemporaries(config.dataFolder);
     prefs.Open(config.dataFolder / config.preferencesFile);
 }
@@ -115,7 +118,7 @@ void Engine::Tick(double realDelta) {
     FlushDestroyed();
     scenes->ProcessRequests();
     FlushDestroyed();
-    if (prefs.Dirty()) prefs.Save();
+    if (prefs.Dirty()) prefs.SaveSoon();
 }
 
 void Engine::RunFrames(int frames, double step) {

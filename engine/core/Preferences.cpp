@@ -5,6 +5,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/PreferencesWriter.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,6 +48,7 @@ bool Parse(const std::vector<uint8_t>& bytes, std::map<std::string, std::variant
 }  // namespace
 
 void Preferences::Open(const fs::path& path) {
+    PreferencesWriter::Instance().Settle(path);  // an earlier store's write of it, still going
     values.clear();
     dirty = false;
     unsaved = false;
@@ -110,28 +112,49 @@ void Preferences::DeleteAll() {
     values.clear();
 }
 
-bool Preferences::Save() {
-    if ((!dirty && !unsaved) || file.empty()) return true;
+std::string Preferences::Text() const {
     json doc = {{"int", json::object()}, {"string", json::object()}};
     for (auto& [key, value] : values) {
         if (auto* i = std::get_if<int32_t>(&value)) doc["int"][key] = *i;
         else doc["string"][key] = std::get<std::string>(value);
     }
-    std::string error;
     // Invalid UTF-8 in a key or value is replaced rather than refused, so a save never fails on it.
-    std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
-    if (!Files::WriteAtomic(file, text, &error)) {
-        if (!reportedWriteFailure) Log::Error("preferences not saved: " + error);
-        reportedWriteFailure = true;
-        // Try again on the next change or on close, not every frame.
-        dirty = false;
-        unsaved = true;
+    return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void Preferences::Failed(const std::string& error) {
+    if (!reportedWriteFailure) Log::Error("preferences not saved: " + error);
+    reportedWriteFailure = true;
+    // Try again on the next change or on close, not every frame.
+    dirty = false;
+    unsaved = true;
+}
+
+bool Preferences::Save() {
+    if (file.empty()) return true;
+    PreferencesWriter& writer = PreferencesWriter::Instance();
+    writer.Settle(file);
+    if (auto error = writer.TakeFailure(file)) Failed(*error);
+    if (!dirty && !unsaved) return true;
+    std::string error;
+    if (!Files::WriteAtomic(file, Text(), &error)) {
+        Failed(error);
         return false;
     }
     reportedWriteFailure = false;
     dirty = false;
     unsaved = false;
     return true;
+}
+
+void Preferences::SaveSoon() {
+    if (file.empty()) return;
+    PreferencesWriter& writer = PreferencesWriter::Instance();
+    if (auto error = writer.TakeFailure(file)) Failed(*error);
+    if (!dirty && !unsaved) return;
+    writer.Post(file, Text());
+    dirty = false;
+    unsaved = false;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The preference store: integer and text values under string keys, read with a default.
 // Kept in one JSON file in the data folder, replaced atomically when saved (the engine
-// saves at the end of any frame that changed a value, and on shutdown). A damaged or
-// unreadable file is logged, kept aside as "<file>.damaged" and read as empty.
+// hands the file to a background writer at the end of any frame that changed a value, and
+// saves on shutdown). A damaged or unreadable file is logged, kept aside as
+// "<file>.damaged" and read as empty.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -28,10 +29,16 @@ public:
 
     bool Dirty() const { return dirty; }
     bool Save();  // writes when dirty; false (and a log line) when the write failed
+    // The values as they are now are written by a background thread (PreferencesWriter.h);
+    // returns at once. Save, Close and a later Open of the file wait for that write first;
+    // a failed one is logged like a failed Save and retried on the next change or on close.
+    void SaveSoon();
     const std::filesystem::path& File() const { return file; }
 
 private:
     using Value = std::variant<int32_t, std::string>;
+    std::string Text() const;
+    void Failed(const std::string& error);
     std::map<std::string, Value> values;
     std::filesystem::path file;
     bool dirty = false;

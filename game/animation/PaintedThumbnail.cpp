@@ -1,4 +1,4 @@
-// The painted thumbnail.
+// The painted thumbnail: read and scaled on the frame, encoded and written in the background.
 #include "game/animation/PaintedThumbnail.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "engine/gfx/Png.h"
 #include "engine/gfx/ScaledCopy.h"
 #include "engine/gfx/Screen.h"
+#include "game/painting/DrawingWriter.h"
 
 namespace Quillby::Sketchory {
 namespace {
@@ -52,14 +53,18 @@ bool SavePaintedThumbnail(const ScreenBox& box, const std::filesystem::path& fil
     std::vector<uint8_t> scaled(size_t(w) * size_t(h) * 4);
     engine::ScaleRgba(cut.data(), box.width, box.height, scaled.data(), w, h, engine::FilterMode::Bilinear,
                       engine::TextureWrapMode::Clamp);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::string error;
-    if (!engine::Files::WriteAtomic(file, engine::EncodePng(scaled.data(), w, h, 4, engine::RowOrder::BottomUp), &error)) {
-        engine::Log::Error("painted thumbnail: " + error);
-        return false;
-    }
+    // Encoded and written by the drawings' writer, off the frame (a synced write can take
+    // longer than a frame); whoever reads the file waits for it (WaitForThumbnail).
+    DrawingWriter::Instance().Submit({file}, [file, scaled = std::move(scaled), w, h] {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        std::string error;
+        if (!engine::Files::WriteAtomic(file, engine::EncodePng(scaled.data(), w, h, 4, engine::RowOrder::BottomUp), &error))
+            engine::Log::Error("painted thumbnail: " + error);
+    });
     return true;
 }
+
+void WaitForThumbnail(const std::filesystem::path& file) { DrawingWriter::Instance().WaitFor(file); }
 
 }  // namespace Quillby::Sketchory

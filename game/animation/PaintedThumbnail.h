@@ -20,8 +20,11 @@ struct ScreenBox {
 ScreenBox ScreenBoxOf(const engine::Camera& camera, const engine::Transform& transform, const engine::Bounds& bounds,
                       int screenWidth, int screenHeight, float margin = 0.08f);
 
-// Reads the screen and writes the box's pixels, scaled to fit 256 x 256 (transparent
-// around), to `file`. False (logged) when the screen cannot be read or the file written.
+// Reads the screen and has the box's pixels, scaled to fit 256 x 256 (transparent around),
+// written to `file` in the background. False (logged) when the screen cannot be read; a
+// write that fails is logged when it does.
 bool SavePaintedThumbnail(const ScreenBox& box, const std::filesystem::path& file);
+// Returns once no thumbnail write of `file` is queued or running: call before reading it.
+void WaitForThumbnail(const std::filesystem::path& file);
 
 }  // namespace Quillby::Sketchory

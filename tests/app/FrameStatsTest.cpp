@@ -1,6 +1,6 @@
 // `--stats FILE` on a headless run: one row per frame the game ran, each frame's work the
-// sum of its update, render and present, and a summary whose percentiles and worst frame
-// agree with the rows.
+// sum of its update, render and present, and a summary whose percentiles and worst frames
+// (over the run, and after the selection screen first showed) agree with the rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +14,19 @@
 
 namespace fs = std::filesystem;
 
-TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
+// A run that stops on the splash, and one that goes on past the selection screen's first frame.
+struct StatsRun {
+    int frames;
+    bool pastSelection;  // goes on after the selection screen's first frame
+};
+class FrameStatsTest : public ::testing::TestWithParam<StatsRun> {};
+
+TEST_P(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
     // Inside this build folder: a fixed name under /tmp is shared with every other checkout.
-    const fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / "frame-stats";
+    const fs::path dir = fs::path(SKETCHORY_BINARY_DIR) / "test-data" / ("frame-stats-" + std::to_string(GetParam().frames));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    constexpr int kFrames = 45;
+    const int kFrames = GetParam().frames;
     app::Options o;
     o.headless = true;
     o.frames = kFrames;
@@ -28,12 +35,14 @@ TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(app::RunGame(o), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("frame stats: 45 frames"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("frame stats: " + std::to_string(kFrames) + " frames"), std::string::npos) << printed;
 
     std::ifstream in(dir / "stats.tsv");
     std::string line;
     std::vector<double> work;
+    std::vector<std::string> scenes;
     std::map<std::string, std::vector<double>> summary;
+    std::map<std::string, std::string> summaryText;
     bool inSummary = false;
     while (std::getline(in, line)) {
         if (line == "# summary") inSummary = true;
@@ -42,6 +51,7 @@ TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
         if (inSummary) {
             std::string key;
             fields >> key;
+            summaryText[key] = fields.str().substr(key.size());
             double v = 0;
             while (fields >> v) summary[key].push_back(v);
             continue;
@@ -62,6 +72,7 @@ TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
         EXPECT_EQ(pointer, "-") << line;  // no input in this run
         EXPECT_FALSE(scene.empty()) << line;
         work.push_back(total);
+        scenes.push_back(scene);
     }
     ASSERT_EQ(int(work.size()), kFrames);
     ASSERT_EQ(summary["frames"], std::vector<double>{kFrames});
@@ -75,7 +86,24 @@ TEST(FrameStatsTest, ReportsEveryFrameItRanAndASummaryThatAgreesWithThem) {
     EXPECT_NEAR(w[3], *worst, 0.002);
     ASSERT_EQ(summary["worst_frame"].size(), 1u);
     EXPECT_EQ(int(summary["worst_frame"][0]), int(worst - work.begin()) + 1);
+    // Launch aside: the frames after the first selection frame.
+    const auto shown = std::find(scenes.begin(), scenes.end(), "Selection Scene");
+    ASSERT_EQ(shown != scenes.end() && shown + 1 != scenes.end(), GetParam().pastSelection);
+    if (!GetParam().pastSelection) {
+        EXPECT_EQ(summaryText["worst_after_selection"], "\tnone");
+        EXPECT_EQ(printed.find("after the selection screen"), std::string::npos) << printed;
+    } else {
+        const auto after = std::max_element(work.begin() + (shown - scenes.begin()) + 1, work.end());
+        ASSERT_EQ(summary["worst_after_selection"].size(), 2u) << summaryText["worst_after_selection"];
+        EXPECT_NEAR(summary["worst_after_selection"][0], *after, 0.002);
+        EXPECT_EQ(int(summary["worst_after_selection"][1]), int(after - work.begin()) + 1);
+        EXPECT_NE(printed.find("after the selection screen showed worst"), std::string::npos) << printed;
+    }
     EXPECT_EQ(summary["swap"], (std::vector<double>{0, 0, 0, 0}));
     ASSERT_EQ(summary["peak_rss_mb"].size(), 1u);
     EXPECT_GT(summary["peak_rss_mb"][0], 0);
 }
+
+// The splash lasts about 90 frames headless.
+INSTANTIATE_TEST_SUITE_P(Runs, FrameStatsTest, ::testing::Values(StatsRun{45, false}, StatsRun{150, true}),
+                         [](const auto& info) { return "Frames" + std::to_string(info.param.frames); });

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggVorbisReader.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/Log.h"
 
@@ -23,6 +24,10 @@ namespace {
 constexpr Uint16 kMixerFormat = AUDIO_S16SYS;
 constexpr int kDecodeChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
+// Compressed clips up to this long (voices) keep their file's own rate and channels, a
+// fraction of the mixer format's size; the device converts one when it starts, in well
+// under a millisecond. Longer ones (music) are converted once, when decoded.
+constexpr double kNativeSeconds = 8.0;
 
 // The mixer is one per process. A device opens it on the real driver; a decoder opens it
 // on "dummy" only when nobody else has, and gives way when a device arrives.
@@ -162,7 +167,11 @@ SdlAudioDecoder::~SdlAudioDecoder() {
 
 std::optional<DecodedAudio> SdlAudioDecoder::Decode(std::span<const uint8_t> bytes, DecodeFailure* failure) {
     if (bytes.size() > size_t(INT32_MAX)) return Fail(failure, AudioLoadError::Unsupported, "file too large");
-    return LooksLikeWav(bytes) ? DecodeWav(bytes, failure) : DecodeWithMixer(bytes, failure);
+    if (LooksLikeWav(bytes)) return DecodeWav(bytes, failure);
+    if (LooksLikeOgg(bytes))
+        if (auto native = ReadOggVorbis(bytes, nullptr); native && native->frames <= kNativeSeconds * native->frequency)
+            return native;
+    return DecodeWithMixer(bytes, failure);  // also names what is wrong with an Ogg the reader refused
 }
 
 void SdlAudioDecoder::ThreadEnding() { SDL_TLSCleanup(); }
@@ -183,8 +192,13 @@ struct SdlAudioDevice::State {
     std::unordered_map<uint64_t, int> channelOf;  // voice id -> channel
     struct Converted {
         std::weak_ptr<AudioClip> clip;
-        std::vector<uint8_t> pcm;  // mixer format; the chunk points into it
+        // A clip already in the mixer format is played from its own samples, not a copy:
+        // held here while its chunk lives, and let go once nobody else holds it.
+        std::shared_ptr<const AudioClip> held;
+        std::vector<uint8_t> pcm;  // otherwise the mixer-format copy the chunk points into
         Mix_Chunk* chunk = nullptr;
+        // A converted copy goes as soon as it is not playing: clips stay small while kept.
+        bool Unwanted() const { return !held || held.use_count() == 1; }
     };
     std::unordered_map<const AudioClip*, Converted> chunks;
 
@@ -207,11 +221,19 @@ struct SdlAudioDevice::State {
         Converted c;
         c.clip = clip;
         auto samples = clip->Samples();
-        if (!Convert(samples.data(), samples.size_bytes(), kMixerFormat, clip->Channels(), clip->Frequency(),
-                     kMixerFormat, kMixerChannels, kMixerFrequency, c.pcm) ||
-            c.pcm.empty())
-            return nullptr;
-        c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+        if (clip->Channels() == kMixerChannels && clip->Frequency() == kMixerFrequency) {
+            if (samples.empty()) return nullptr;
+            c.held = clip;
+            // The mixer only reads a chunk's buffer.
+            c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                                        Uint32(samples.size_bytes()));
+        } else {
+            if (!Convert(samples.data(), samples.size_bytes(), kMixerFormat, clip->Channels(), clip->Frequency(),
+                         kMixerFormat, kMixerChannels, kMixerFrequency, c.pcm) ||
+                c.pcm.empty())
+                return nullptr;
+            c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+        }
         if (!c.chunk) return nullptr;
         Mix_Chunk* chunk = c.chunk;
         chunks.emplace(clip.get(), std::move(c));
@@ -228,7 +250,7 @@ struct SdlAudioDevice::State {
             bool used = false;
             for (size_t i = 0; i < channels.size() && !used; ++i)
                 used = channels[i].chunk == it->second.chunk && Busy(int(i));
-            if (!used && it->second.clip.expired()) {
+            if (!used && it->second.Unwanted()) {
                 auto next = std::next(it);
                 Release(it);
                 it = next;

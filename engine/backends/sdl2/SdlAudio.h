@@ -1,12 +1,14 @@
 // SDL2_mixer audio: the device that makes sources heard, and the decoder behind
 // AudioClip::Load. The mixer always runs at one fixed format (48 kHz, 16-bit, stereo;
-// SDL converts for the sound card), so clips decoded through it have the same length in
-// a window and headless. Timing is never taken from the mixer.
+// SDL converts for the sound card); the decoder is the same in a window and headless, so
+// clips have the same length in both. Timing is never taken from the mixer.
 //   Implemented: [X] open with a named or default driver; a failed open is logged once and
 //                the device runs silent  [X] one mixer channel per voice, grown on demand
 //                [X] volume, mute (volume 0), loop, pause, stop; a voice that ran out keeps its tail
 //                [X] WAV through SDL_LoadWAV at the file's own rate and channels (any encoding SDL reads)
-//                [X] OGG and the other mixer formats through Mix_LoadWAV_RW at the mixer format
+//                [X] OGG up to 8 s (voices) at the file's own rate and channels, converted when
+//                    a voice starts; longer OGG and the other mixer formats through
+//                    Mix_LoadWAV_RW at the mixer format
 //   Missing:     [ ] starting a voice part-way through (a voice first seen late starts at 0)
 //                [ ] streaming long music (clips are decoded whole)
 #pragma once

@@ -1,7 +1,8 @@
 // The SDL2_mixer device and decoder on SDL's "dummy" audio driver (the test preset sets
 // SDL_AUDIODRIVER=dummy; set here too when missing): channels follow play, volume, mute,
 // pause and stop; a driver that cannot open leaves a silent device with the same timing
-// and one log line; WAV decodes exactly as the built-in reader does; OGG made by sox.
+// and one log line; WAV decodes exactly as the built-in reader does; OGG made by sox, short
+// ones (voices) kept at their own rate, long ones (music) at the mixer's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +104,29 @@ TEST_F(AudioSdlTest, AVoiceThatRanOutKeepsItsTailAndItsChannel) {
     EXPECT_EQ(device->SoundingChannels(), 2) << "the tail's channel is not taken over";
 }
 
+TEST_F(AudioSdlTest, ClipsAreLetGoOnceTheyHaveStoppedAndNobodyElseHoldsThem) {
+    auto opened = SdlAudioDevice::Open();
+    ASSERT_FALSE(opened->IsSilent()) << opened->OpenError();
+    AudioSystem audio(engine, std::move(opened));
+    auto* source = engine.CreateObject("voices")->AddComponent<AudioSource>();
+    // One in the mixer's own format (played from its own samples), one converted for it.
+    auto own = Clip(SdlAudioDevice::kMixerFrequency, SdlAudioDevice::kMixerChannels, 48000 * 5);
+    auto converted = Clip(22050, 1, 22050 * 5);
+    std::weak_ptr<AudioClip> ownSeen = own, convertedSeen = converted;
+    source->PlayOneShot(own);
+    source->PlayOneShot(converted);
+    engine.Tick(kStep);
+    own.reset();
+    converted.reset();
+    engine.Tick(kStep);
+    EXPECT_FALSE(ownSeen.expired()) << "still playing";
+    EXPECT_FALSE(convertedSeen.expired()) << "still playing";
+    source->Stop();
+    engine.Tick(kStep);
+    EXPECT_TRUE(ownSeen.expired());
+    EXPECT_TRUE(convertedSeen.expired());
+}
+
 TEST_F(AudioSdlTest, AMissingSoundCardIsReportedOnceAndKeepsTheTiming) {
     LogCapture log;
     auto opened = SdlAudioDevice::Open({"no-such-driver"});
@@ -194,8 +218,9 @@ TEST_F(AudioSdlTest, OggMadeBySoxDecodesToItsLengthAndPlays) {
     ASSERT_TRUE(headless) << headless.message;
     const AudioClip& c = *headless.clip;
     EXPECT_EQ(c.Name(), "tone");
-    EXPECT_EQ(c.Frequency(), SdlAudioDevice::kMixerFrequency);
-    EXPECT_EQ(c.Channels(), SdlAudioDevice::kMixerChannels);
+    // A voice's length keeps the file's own format, a quarter of the mixer's in size.
+    EXPECT_EQ(c.Frequency(), 22050);
+    EXPECT_EQ(c.Channels(), 1);
     EXPECT_NEAR(c.Length(), 0.25, 0.002);
     int peak = 0;
     for (int16_t s : c.Samples()) peak = std::max(peak, std::abs(int(s)));
@@ -218,6 +243,20 @@ TEST_F(AudioSdlTest, OggMadeBySoxDecodesToItsLengthAndPlays) {
     source->Stop();
     engine.Tick(kStep);
     EXPECT_EQ(device->SoundingChannels(), 0);
+
+    // Music's length is converted to the mixer's format once, when decoded.
+    auto music = wavfix::Folder() / "music.ogg";
+    command = "sox -n -r 22050 -c 1 '" + music.string() + "' synth 9 sine 330 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    AudioClipLoad longClip = AudioClip::Load(music);
+    ASSERT_TRUE(longClip) << longClip.message;
+    EXPECT_EQ(longClip.clip->Frequency(), SdlAudioDevice::kMixerFrequency);
+    EXPECT_EQ(longClip.clip->Channels(), SdlAudioDevice::kMixerChannels);
+    EXPECT_NEAR(longClip.clip->Length(), 9.0, 0.01);  // the conversion leaves off a few ms at the end
+    source->SetClip(longClip.clip);
+    source->Play();
+    engine.Tick(kStep);
+    EXPECT_EQ(device->SoundingChannels(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/PreferencesWriter.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -80,4 +81,43 @@ TEST(PreferencesTest, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     EXPECT_TRUE(capture.Contains("data folder unavailable"));
     EXPECT_EQ(capture.Count("preferences not saved"), 1u);
     fs::remove(dir);
+}
+
+TEST(PreferencesTest, FramesHandTheirChangesToTheBackgroundAndTheNewestValuesReachTheFile) {
+    fs::path dir = FreshFolder("prefs-background");
+    Engine e({.dataFolder = dir});
+    for (int frame = 1; frame <= 40; ++frame) {
+        e.Prefs().SetInt("RateUsCount", frame);
+        e.Prefs().SetString("Language", "row " + std::to_string(frame));
+        e.Tick(0.016);
+        EXPECT_FALSE(e.Prefs().Dirty()) << "handed over at the end of frame " << frame;
+    }
+    // Another store of the same file, while the game still runs, reads what was handed over last.
+    Preferences other;
+    other.Open(dir / "preferences.json");
+    EXPECT_EQ(other.GetInt("RateUsCount"), 40);
+    EXPECT_EQ(other.GetString("Language"), "row 40");
+    EXPECT_FALSE(fs::exists(dir / "preferences.json.tmp"));
+}
+
+TEST(PreferencesTest, AFailedBackgroundWriteIsTriedAgainOnClose) {
+    fs::path dir = FreshFolder("prefs-retry");
+    fs::create_directories(dir.parent_path());
+    std::ofstream(dir) << "a file where the folder should be, for a while";
+    LogCapture capture;
+    {
+        Engine e({.dataFolder = dir});
+        e.Prefs().SetInt("HapticsState", 1);
+        e.RunFrames(3, 0.016);
+        e.Prefs().SetInt("HapticsState", 0);
+        e.RunFrames(3, 0.016);
+        PreferencesWriter::Instance().Settle(dir / "preferences.json");  // it has failed by now
+        fs::remove(dir);
+        fs::create_directories(dir);  // the folder is back before the game closes
+    }
+    EXPECT_EQ(capture.Count("preferences not saved"), 1u);
+    Preferences reread;
+    reread.Open(dir / "preferences.json");
+    EXPECT_TRUE(reread.HasKey("HapticsState"));
+    EXPECT_EQ(reread.GetInt("HapticsState", -1), 0);
 }
