@@ -96,9 +96,18 @@ void PrefetchScenePictures(std::initializer_list<const char*> scenes) {
 }
 
 void PrefetchPicturesWhenScenesBuild(engine::Engine& engine) {
-    engine.Scenes().sceneBuilding.Join([](const std::string& scene) {
+    engine.Scenes().sceneBuilding.Join([&engine](const std::string& scene) {
         std::vector<fs::path> files = PicturesOfScene(scene);
-        if (!files.empty()) PrefetchPictures(files);
+        if (files.empty()) return;
+        // A scene that replaces the others gets a new overlay on the next frame: its
+        // pictures decode meanwhile, beside this build's.
+        const bool overlayFollows = scene != kOverlaySceneName && scene != "Splash" &&
+                                    !engine.Scenes().GetSceneByName(kOverlaySceneName);
+        if (overlayFollows) {
+            std::vector<fs::path> overlay = PicturesOfScene(kOverlaySceneName);
+            files.insert(files.end(), overlay.begin(), overlay.end());
+        }
+        PrefetchPictures(files);
     });
 }
 

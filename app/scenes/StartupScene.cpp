@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/scenes/CharacterTemplate.h"
+#include "app/scenes/OverlayScene.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePictures.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gfx/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -75,6 +77,8 @@ void BuildStartupScene(engine::Engine& e, const StartupOptions& options) {
     if (!sequence->frames.empty()) image->sprite = sequence->frames.front();
     else image->color = {1, 1, 1, 0};
     splashObject->SetActive(true);
+    // The selection screen's pictures decode while the splash plays (it holds little).
+    PrefetchScenePictures({"Selection Scene", kOverlaySceneName});
 }
 }  // namespace
 
