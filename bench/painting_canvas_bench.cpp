@@ -182,7 +182,7 @@ void BM_SaveOnFrame(benchmark::State& state) {
             BucketFill(c, *gradient);
             for (int pass = 0; pass < kRevealPasses; ++pass) {
                 const auto t0 = Clock::now();
-                c.p.PrepareSaveAhead();
+                c.p.PrepareSaveAhead(kRevealPasses - pass);
                 worst = std::max(worst, Since(t0));
             }
         }
@@ -236,7 +236,7 @@ void BM_RevealFrames(benchmark::State& state) {
         double worst = 0;
         for (int pass = 0; ahead && pass < kRevealPasses; ++pass) {
             const auto t0 = Clock::now();
-            c.p.PrepareSaveAhead();
+            c.p.PrepareSaveAhead(kRevealPasses - pass);
             worst = std::max(worst, Since(t0));
         }
         const auto t0 = Clock::now();

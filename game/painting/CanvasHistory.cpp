@@ -229,6 +229,14 @@ int CanvasHistory::Prepare(ConstLayers now, DirtyTiles& marks, int maxTiles) {
     return left;
 }
 
+int CanvasHistory::Waiting(const DirtyTiles& marks) const {
+    if (!Active() || marks.Width() != width || marks.Height() != height) return marks.TileCount();
+    if (marksSeen != &marks) return int(chunkOf.size());
+    int waiting = 0;
+    for (uint32_t i = 0; i < uint32_t(chunkOf.size()); ++i) waiting += marks.Stamp(int(i)) > seen[i];
+    return waiting;
+}
+
 bool CanvasHistory::EndStep() {
     const bool made = begunTiles > 0;
     Step step;

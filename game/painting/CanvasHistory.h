@@ -63,6 +63,8 @@ public:
     // for it (every tile when the marks do not fit). Undo, Redo, Reset and Clear drop what was
     // begun, leaving the reference as the last step end left it.
     int Prepare(ConstLayers now, DirtyTiles& marks, int maxTiles);
+    // The tiles the next Capture(now, marks) would compare (every tile for marks not seen yet).
+    int Waiting(const DirtyTiles& marks) const;
 
     // Undo turns `canvas`, which must equal the reference (capture first), back into the
     // state before the last step; Redo replays the last undone step. The tiles written are

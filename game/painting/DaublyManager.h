@@ -281,7 +281,7 @@ public:
     void StartFillAnimation(float u, float v);   // after a bucket has written pixels and toSavePixels
     engine::Routine updateColorsAndAnimate();
     void MarkBucketTiles();                      // a bucket pass's writes marked: the tiles with paintable pixels
-    void PrepareSaveAhead();                     // a reveal pass's share of its coming save and undo step
+    void PrepareSaveAhead(int passesLeft);       // a reveal pass's share of its coming save and undo step
 
     // ---- Save ----------------------------------------------------------------------------
     void SaveGame();

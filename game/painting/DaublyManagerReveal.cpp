@@ -5,14 +5,18 @@
 // The fill is done at the tap, so the passes after the first bring the save's copies and the
 // undo step up to date a share of the tiles each, and the frame the reveal ends only finishes
 // what is still stale (nothing, unless the canvas was written meanwhile).
+#include <algorithm>
+
 #include "game/painting/DaublyManager.h"
 #include "game/painting/DrawingMirror.h"
 
 namespace Quillby::Sketchory {
 
 namespace {
-// The passes that share the work ahead: 24 follow the tap's frame, and a few are left spare.
-constexpr int kAheadPasses = 20;
+constexpr int kRevealPasses = 25;  // of 0.04 each, the first in the tap's frame
+
+// Of `waiting` tiles, this pass's share when `passesLeft` passes (this one included) share them.
+int Share(int waiting, int passesLeft) { return (waiting + passesLeft - 1) / std::max(passesLeft, 1); }
 }  // namespace
 
 void DaublyManager::StartFillAnimation(float u, float v) {
@@ -38,28 +42,29 @@ void DaublyManager::FinishFillRevealNow() {
     UpdateTexture();
 }
 
-void DaublyManager::PrepareSaveAhead() {
+void DaublyManager::PrepareSaveAhead(int passesLeft) {
     const size_t bytes = size_t(texWidth) * size_t(texHeight) * 4;
     if (pixels.size() != bytes || toSavePixels.size() != bytes || dirtyTiles.Width() != texWidth ||
         dirtyTiles.Height() != texHeight)
         return;
-    const int share = (dirtyTiles.TileCount() + kAheadPasses - 1) / kAheadPasses;
+    // An even share of what is still waiting, so no pass takes much more than another.
     if (!SavePath.empty()) {  // as SaveGame, which saves nothing without a path
         if (!saveMirror) saveMirror = std::make_shared<DrawingMirror>();
-        saveMirror->Advance(pixels, toSavePixels, texWidth, dirtyTiles, share);
+        const int waiting = saveMirror->StaleTiles(pixels, toSavePixels, texWidth, dirtyTiles);
+        saveMirror->Advance(pixels, toSavePixels, texWidth, dirtyTiles, Share(waiting, passesLeft));
     }
-    history.Prepare({pixels, toSavePixels}, dirtyTiles, share);
+    history.Prepare({pixels, toSavePixels}, dirtyTiles, Share(history.Waiting(dirtyTiles), passesLeft));
 }
 
 engine::Routine DaublyManager::updateColorsAndAnimate() {
-    for (bool tapFrame = true;; tapFrame = false) {
+    for (int pass = 0;; ++pass) {
         if (!fillAnimate) {
             if (radialMat) radialMat->SetMainTexture(nullptr);
             UpdateTexture();
             StartRoutine(TakeScreenShot());
             co_return;
         }
-        if (!tapFrame) PrepareSaveAhead();  // the tap's frame has the fill itself
+        if (pass > 0) PrepareSaveAhead(kRevealPasses - pass);  // the tap's frame has the fill itself
         // Single-precision steps: the 25th pass reaches 1.0000001.
         fillValue += 0.04f;
         if (radialMat) radialMat->SetFloat(FILL_VALUE_ID, fillValue);
