@@ -6,6 +6,7 @@
 #include "app/cli/FrameStats.h"
 #include "app/scenes/ClipCache.h"
 #include "app/scenes/PictureCache.h"
+#include "app/scenes/ScenePictures.h"
 #include "app/scenes/AnimationScene.h"
 #include "app/scenes/CharacterTemplate.h"
 #include "app/scenes/FocusRingSetup.h"
@@ -41,6 +42,7 @@ constexpr int kHeadlessFallbackFrames = 120;
 constexpr uint32_t kHeadlessDefaultSeed = 1;
 
 void RegisterScenes(engine::Engine& engine, GameContext& context, const Options& options) {
+    PrefetchPicturesWhenScenesBuild(engine);
     RegisterStartupScene(engine, context, {options.quiet});
     RegisterSelectionScene(engine, context);
     RegisterPaintingScene(engine, context);

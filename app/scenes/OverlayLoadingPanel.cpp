@@ -2,7 +2,6 @@
 #include "app/scenes/OverlayLoadingPanel.h"
 
 #include "app/scenes/SceneAssets.h"
-#include "app/scenes/ScenePictures.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,11 +24,8 @@ engine::Object* AddLoadingPanel(engine::Engine& e, engine::Object* overlayCanvas
     if (auto picture = LoadPicture("UI/Loading/Spinner")) turning->sprite = engine::Sprite::FromTexture(picture);
     spinner->GetObject().AddComponent<SpinnerTurn>();
     panel->GetObject().SetActive(false);
-    panel->GetObject().AddComponent<PrefetchWhileLoading>();  // added while inactive: enabled only when the panel opens
     return &panel->GetObject();
 }
-
-void PrefetchWhileLoading::OnEnable() { PrefetchPicturesAfter(GetEngine()); }
 
 void SpinnerTurn::Update() {
     engine::Transform& t = GetTransform();

@@ -19,10 +19,4 @@ protected:
     void Update() override;
 };
 
-// On the panel: as it opens, the pictures of the scenes that can follow start decoding.
-class PrefetchWhileLoading : public engine::ComponentOf<PrefetchWhileLoading> {
-protected:
-    void OnEnable() override;
-};
-
 }  // namespace app

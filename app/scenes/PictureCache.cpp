@@ -1,7 +1,9 @@
 #include "app/scenes/PictureCache.h"
 
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -13,7 +15,7 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kWorkers = 2;  // a scene's pictures decode in a fraction of the loading panel's time
+constexpr int kWorkers = 2;  // with the building thread, a scene's pictures decode three at a time
 
 struct Decoded {
     bool missing = false;
@@ -21,22 +23,34 @@ struct Decoded {
     engine::PngImage image;
 };
 
-Decoded Decode(const fs::path& file) {
-    Decoded d;
+// Decodes into d.image, whose pixel buffer may have been reserved beforehand.
+void Decode(const fs::path& file, Decoded& d) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         d.missing = true;
-        return d;
+        return;
     }
     std::string why;
     auto bytes = engine::Files::ReadAll(file, &why);
     if (!bytes) {
         d.error = why.empty() ? "\"" + file.string() + "\" cannot be read" : why;
-        return d;
+        return;
     }
-    d.image = engine::DecodePng(*bytes, engine::RowOrder::BottomUp);  // logs why on bad data
-    if (!d.image.ok) d.error = "\"" + file.string() + "\" is not a picture: " + d.image.error;
-    return d;
+    if (!engine::DecodePngInto(*bytes, engine::RowOrder::BottomUp, d.image))  // logs why on bad data
+        d.error = "\"" + file.string() + "\" is not a picture: " + d.image.error;
+}
+
+// The pixel bytes a PNG file's header declares, 0 when it cannot be read. Decoding threads
+// fill buffers the asking thread reserved: memory taken by one thread's allocator and
+// given back in another's would not be reused, and the game's footprint would grow by the
+// decoders' share.
+size_t DeclaredBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head + 12, "IHDR", 4) != 0) return 0;
+    const auto be32 = [&](int at) { return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3]; };
+    const uint64_t bytes = uint64_t(be32(16)) * be32(20) * 4;
+    return bytes <= engine::PngLimits{}.maxPixels * 4 ? size_t(bytes) : 0;
 }
 
 // A copy for one taker: the pixels themselves for the last, a copy for the others.
@@ -71,7 +85,8 @@ public:
         auto it = entries.find(key);
         if (it == entries.end()) {
             lock.unlock();
-            Decoded d = Decode(file);
+            Decoded d;
+            Decode(file, d);
             return Hand(d, true, file);
         }
         EntryPtr e = it->second;
@@ -100,6 +115,9 @@ public:
             if (!fresh) continue;
             it->second = std::make_shared<Entry>();
             it->second->copies = wanted[it->first];
+            auto [size, unread] = declared.try_emplace(it->first);  // a file's header is read once a run
+            if (unread) size->second = DeclaredBytes(f);
+            it->second->decoded.image.pixels.reserve(size->second);
             queue.push_back(f);
         }
         std::erase_if(queue, [this](const fs::path& f) { return !entries.contains(Key(f)); });
@@ -154,8 +172,10 @@ private:
     // Decodes with the lock released; the entry is Decoding meanwhile, so takers wait for it.
     void DecodeInto(std::unique_lock<std::mutex>& lock, const EntryPtr& e, const fs::path& file) {
         e->state = State::Decoding;
+        Decoded d;
+        d.image.pixels = std::move(e->decoded.image.pixels);  // the reserved buffer
         lock.unlock();
-        Decoded d = Decode(file);
+        Decode(file, d);
         lock.lock();
         e->decoded = std::move(d);
         e->state = State::Done;
@@ -165,6 +185,11 @@ private:
     void Work() {
         std::unique_lock lock(mutex);
         for (;;) {
+            if (queue.empty()) {
+                lock.unlock();
+                engine::ReleasePngDecoderBuffers();  // a scene's worth decoded: hold nothing until the next
+                lock.lock();
+            }
             changed.wait(lock, [&] { return stopping || !queue.empty(); });
             if (stopping) return;
             const fs::path file = queue.front();
@@ -179,6 +204,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;  // an entry is done, work was queued, or the workers must stop
     std::map<std::string, EntryPtr> entries;
+    std::map<std::string, size_t> declared;  // pixel bytes by file, as its header says
     std::deque<fs::path> queue;
     std::vector<std::thread> workers;
     bool stopping = false;

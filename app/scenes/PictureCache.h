@@ -1,8 +1,10 @@
-// Pictures decoded ahead of the scene that shows them. A scene build asks for dozens of
-// PNG files, and decoding them (with the pixel memory they fill) on the frame the scene
-// loads made that frame last several refreshes. PrefetchPictures hands the files of the
-// scenes that may come next to background threads while the current scene still plays;
-// the build then takes the decoded pixels instead of decoding them itself.
+// Pictures decoded on background threads for the scene being built. A scene build asks for
+// dozens of PNG files, and decoding them one after the other (with the pixel memory they
+// fill) on the frame the scene loads made that frame last several refreshes.
+// PrefetchPictures hands the files a build will take to background threads as it begins;
+// the build takes the decoded pixels, decoding itself the next one still queued, so the
+// pictures are decoded several at a time. Started earlier (while the previous scene
+// plays) the next scene's pictures would sit beside the previous scene's in memory.
 //
 // Every taker gets a texture of its own (pictures are edited by some of their users: wrap
 // modes, painted pixels), so the cache shares nothing once a picture is handed out, and

@@ -1,5 +1,6 @@
 #include "app/scenes/ScenePictures.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "app/scenes/OverlayScene.h"
@@ -7,7 +8,6 @@
 #include "app/scenes/SceneAssets.h"
 #include "app/scenes/SelectionScene.h"
 #include "engine/core/Engine.h"
-#include "game/flow/ServiceManager.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -46,6 +46,18 @@ Takes Painting() {
 const Takes kAnimation = {{"UI/Buttons/Home", 1}, {"UI/Buttons/NextCharacter", 1}, {"UI/Stars/On", 4},
                           {"UI/Buttons/Replay", 1}, {"UI/Hand", 2}, {"UI/Buttons/Keepsake", 1}, {"UI/tick", 1}};
 
+Takes Splash() {
+    Takes t = {{"Backgrounds/Splash", 1}};
+    std::error_code ec;
+    for (int i = 0; i < 100; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Splash/Frame%02d", i);
+        if (!fs::exists(Assets() / (std::string(name) + ".png"), ec)) break;  // the splash stops at the first gap too
+        t.push_back({name, 1});
+    }
+    return t;
+}
+
 Takes Selection() {
     Takes t = {{"Backgrounds/Selection", 1}, {"UI/Tiles/Background", 1}, {"UI/Tiles/Frame", 1}, {"UI/tick", 1}};
     for (const PageData& page : ReadPages()) {
@@ -62,7 +74,8 @@ Takes Selection() {
 
 std::vector<fs::path> PicturesOfScene(const std::string& scene) {
     Takes takes;
-    if (scene == "Selection Scene") takes = Selection();
+    if (scene == "Splash") takes = Splash();
+    else if (scene == "Selection Scene") takes = Selection();
     else if (scene == kOverlaySceneName) takes = kOverlay;
     else if (scene == "Daubly Scene") takes = Painting();
     else if (scene == "CharacterAnimation") takes = kAnimation;
@@ -82,15 +95,11 @@ void PrefetchScenePictures(std::initializer_list<const char*> scenes) {
     PrefetchPictures(files);
 }
 
-void PrefetchPicturesAfter(engine::Engine& engine) {
-    const engine::Scene* active = engine.Scenes().ActiveScene();
-    const std::string scene = active ? active->Name() : std::string();
-    if (scene != "Daubly Scene" && scene != "CharacterAnimation") return;
-    const auto* services = Quillby::Sketchory::ServiceManager::instance();
-    if (scene == "CharacterAnimation" && services && services->isNext)
-        PrefetchScenePictures({"Selection Scene", kOverlaySceneName, "Daubly Scene", kOverlaySceneName, "CharacterAnimation"});
-    else
-        PrefetchScenePictures({"Selection Scene", kOverlaySceneName});
+void PrefetchPicturesWhenScenesBuild(engine::Engine& engine) {
+    engine.Scenes().sceneBuilding.Join([](const std::string& scene) {
+        std::vector<fs::path> files = PicturesOfScene(scene);
+        if (!files.empty()) PrefetchPictures(files);
+    });
 }
 
 }  // namespace app

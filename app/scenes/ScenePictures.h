@@ -1,8 +1,6 @@
-// Which asset pictures each scene's build takes, and when to have them decoded ahead
-// (PictureCache): at the splash for the selection screen, on the chooser's paint and watch
-// buttons for the painting and animation scenes, when the loading panel opens elsewhere
-// for the way home. Only the asset tree's pictures are fetched ahead: the data folder's
-// thumbnails may still be being written when a scene ends.
+// Which asset pictures each scene's build takes, so that PictureCache decodes them on
+// background threads while the build runs. Only the asset tree's pictures are listed: the
+// data folder's thumbnails may still be being written when a scene ends.
 #pragma once
 #include <filesystem>
 #include <initializer_list>
@@ -19,15 +17,13 @@ namespace app {
 // scene without a list.
 std::vector<std::filesystem::path> PicturesOfScene(const std::string& scene);
 
-// Has the pictures of `scenes` decoded ahead, in that order, in place of what was asked for
-// before. A scene built twice before the next call is listed twice; the overlay is listed
-// for each scene that gets one built with it.
+// Has the pictures of `scenes` decoded on background threads, in that order, in place of
+// what was asked for before.
 void PrefetchScenePictures(std::initializer_list<const char*> scenes);
 
-// The loading panel has opened: the scenes that can follow the active one are fetched
-// ahead (home from painting or the animation, and after the animation's next-character
-// button the painting and animation of the next character too). On the selection screen
-// the chooser's buttons have done so already.
-void PrefetchPicturesAfter(engine::Engine& engine);
+// From now on each scene's pictures start decoding on background threads as its build
+// begins, after the scenes it replaces are gone: the builder takes them decoded, several
+// decoded at once, and nothing is held beside the scene that goes.
+void PrefetchPicturesWhenScenesBuild(engine::Engine& engine);
 
 }  // namespace app

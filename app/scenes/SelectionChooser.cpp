@@ -3,9 +3,7 @@
 // off the tiles beneath.
 #include <map>
 
-#include "app/scenes/OverlayScene.h"
 #include "app/scenes/SceneAssets.h"
-#include "app/scenes/ScenePictures.h"
 #include "app/scenes/SelectionScene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -86,12 +84,10 @@ engine::Object* BuildChooser(engine::Engine& e, const std::vector<PageData>& pag
     };
     paint->onClick.Join([chooser, flow] {
         if (chooser) chooser->SetActive(false);
-        PrefetchScenePictures({"Daubly Scene", kOverlaySceneName, "CharacterAnimation"});
         if (auto* holder = flow()) holder->StartDrawingScene();
     });
     watch->onClick.Join([chooser, flow] {
         if (chooser) chooser->SetActive(false);
-        PrefetchScenePictures({"CharacterAnimation", kOverlaySceneName});
         if (auto* holder = flow()) holder->StartAnimationScene();
     });
     close->onClick.Join([chooser, flow] {

@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/CharacterTemplate.h"
-#include "app/scenes/OverlayScene.h"
 #include "app/scenes/SceneAssets.h"
-#include "app/scenes/ScenePictures.h"
 #include "app/scenes/ScenePlayAudio.h"
 #include "app/scenes/SelectionTopBar.h"
 #include "engine/audio/AudioSource.h"
@@ -109,9 +107,6 @@ engine::Object* BuildTile(engine::Engine& e, engine::Object* content, const Tile
     auto nameVoice = std::make_shared<NameVoice>(NameVoice{tile.nameClip, VoiceLanguage(), Voice(tile.nameClip)});
     button->onClick.Join([tapped, nameVoice] {
         if (!tapped) return;
-        // A new character goes to painting straight away; a finished one opens the chooser,
-        // whose buttons fetch again for what they open.
-        PrefetchScenePictures({"Daubly Scene", kOverlaySceneName, "CharacterAnimation"});
         // The character says its name through the holder's screen-sound source.
         auto* services = Quillby::Sketchory::ServiceManager::instance();
         auto* holder = services ? services->selectedCharacter.Get() : nullptr;

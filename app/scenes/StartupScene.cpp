@@ -4,9 +4,7 @@
 #include <cstdio>
 
 #include "app/scenes/CharacterTemplate.h"
-#include "app/scenes/OverlayScene.h"
 #include "app/scenes/SceneAssets.h"
-#include "app/scenes/ScenePictures.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gfx/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -77,7 +75,6 @@ void BuildStartupScene(engine::Engine& e, const StartupOptions& options) {
     if (!sequence->frames.empty()) image->sprite = sequence->frames.front();
     else image->color = {1, 1, 1, 0};
     splashObject->SetActive(true);
-    PrefetchScenePictures({"Selection Scene", kOverlaySceneName});  // decoded while the splash plays
 }
 }  // namespace
 

@@ -159,6 +159,7 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     Scene* outer = building;
     building = raw;
     Builder builder = entry->builder;  // the registry may grow while building
+    sceneBuilding.Raise(raw->name);
     if (builder) builder(engine, *raw);
     building = outer;
     raw->loaded = true;

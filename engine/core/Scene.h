@@ -84,6 +84,9 @@ public:
 
     Event<Scene&, LoadSceneMode> sceneLoaded;
     Event<Scene&> sceneUnloaded;
+    // Raised with a scene's name as its build begins, once the scenes it replaces are gone:
+    // the moment to start work the builder will want (decoding its pictures).
+    Event<const std::string&> sceneBuilding;
 
     // Frame-loop hook: carries out the requests that are due. Called at the end of a frame.
     void ProcessRequests();

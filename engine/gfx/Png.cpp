@@ -109,6 +109,16 @@ DecoderScratch& Decoder() {
     thread_local DecoderScratch scratch;
     return scratch;
 }
+}  // namespace
+
+void ReleasePngDecoderBuffers() {
+    DecoderScratch& s = Decoder();
+    s.idat = {};
+    s.filtered = {};
+    s.zeros = {};
+}
+
+namespace {
 
 // ---- header and chunk walk --------------------------------------------------------------
 

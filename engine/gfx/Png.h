@@ -45,4 +45,8 @@ PngImage DecodePng(std::span<const uint8_t> file, RowOrder order, const PngLimit
 // decode many images of one size. Returns image.ok.
 bool DecodePngInto(std::span<const uint8_t> file, RowOrder order, PngImage& image, const PngLimits& limits = {});
 
+// Frees the calling thread's decoding buffers, which are kept from one decode to the next
+// (as large as the largest image decoded): for threads that decode in bursts and then wait.
+void ReleasePngDecoderBuffers();
+
 }  // namespace engine

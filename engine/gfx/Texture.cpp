@@ -42,7 +42,17 @@ uint64_t Texture::NextSerial() {
     return next++;
 }
 
+namespace {
+std::atomic<Texture::DestroyedListener> destroyedListener{nullptr};
+}
+
 Texture::Texture(int w, int h, TextureFormat f) { Reinitialize(w, h, f); }
+
+Texture::~Texture() {
+    if (DestroyedListener listener = destroyedListener.load(std::memory_order_acquire)) listener(serial);
+}
+
+void Texture::SetDestroyedListener(DestroyedListener listener) { destroyedListener.store(listener, std::memory_order_release); }
 
 std::shared_ptr<Texture> Texture::Create(int w, int h, TextureFormat f) { return std::make_shared<Texture>(w, h, f); }
 

@@ -40,6 +40,13 @@ public:
     Texture(const Texture&) = delete;   // pixels are big: copies are asked for by name
     Texture& operator=(const Texture&) = delete;
     Texture Clone() const;              // pixels, size, settings, name and version
+    ~Texture();
+
+    // One listener for the process, told each texture's Serial() as the texture is
+    // destroyed, on the destroying thread: a GPU backend reuses what it held for it at
+    // once instead of at the end of the frame. Null for none.
+    using DestroyedListener = void (*)(uint64_t serial);
+    static void SetDestroyedListener(DestroyedListener listener);
 
     // New size and format, pixels cleared to zero. A bad size is logged and returns false,
     // leaving the texture as it was.

@@ -2,11 +2,13 @@
 
 #include "engine/backends/sdl2/SdlControllers.h"
 #include "engine/backends/sdl2/SdlRumbler.h"
+#include "engine/backends/sdl2/SdlTextureSpares.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -45,14 +47,26 @@ int WatchSuspend(void* userdata, SDL_Event* e) {
     }
     return 1;
 }
+
+// Serials of engine textures destroyed since the last frame, from any thread.
+std::mutex destroyedMutex;
+std::vector<uint64_t>* destroyedSerials = nullptr;
+void NoteDestroyed(uint64_t serial) {
+    std::lock_guard lock(destroyedMutex);
+    if (destroyedSerials) destroyedSerials->push_back(serial);
+}
 }  // namespace
 
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<uint64_t, GpuTexture> textures;  // by Texture::Serial()
+    SdlTextureSpares spares{[](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); }};  // for new textures of their size
+    std::vector<uint64_t> destroyed;  // guarded by destroyedMutex
     long long frame = 0;
     SDL_Texture* Upload(const Texture& t);
+    void Retire(GpuTexture& g);
+    void RetireDestroyed();
     void Evict();
     Uint64 lastCounter = 0;
     double lastSwapSeconds = 0;  // SDL_RenderPresent of the last frame
@@ -116,6 +130,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::string& title, glm::iv
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info(std::string("window open, renderer ") + info.name);
     SDL_AddEventWatch(WatchSuspend, p.get());
+    {
+        std::lock_guard lock(destroyedMutex);
+        destroyedSerials = &s.destroyed;
+        Texture::SetDestroyedListener(NoteDestroyed);
+    }
     p->controllers = std::make_unique<Controllers>();
     return p;
 }
@@ -124,6 +143,14 @@ std::string SdlPlatform::RendererName() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state->renderer, &info);
     return info.name ? info.name : "";
+}
+
+std::vector<uint8_t> SdlPlatform::ReadFrame() const {
+    const glm::ivec2 size = ScreenSize();
+    std::vector<uint8_t> rgba(size_t(std::max(size.x, 0)) * size_t(std::max(size.y, 0)) * 4);
+    if (rgba.empty() || SDL_RenderReadPixels(state->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.x * 4) != 0)
+        rgba.clear();
+    return rgba;
 }
 
 bool SdlPlatform::UploadNow(const Texture& texture) {
@@ -137,15 +164,13 @@ SDL_Texture* SdlPlatform::State::Upload(const Texture& t) {
     if (t.Width() <= 0 || t.Height() <= 0) return nullptr;
     GpuTexture& g = textures[t.Serial()];
     g.lastFrame = frame;
-    if (g.texture && (g.width != t.Width() || g.height != t.Height() || g.format != t.Format())) {
-        SDL_DestroyTexture(g.texture);
-        g.texture = nullptr;
-    }
+    if (g.texture && (g.width != t.Width() || g.height != t.Height() || g.format != t.Format())) Retire(g);
     if (!g.texture) {
         // Rows go up as they are: engine row 0 (v = 0) becomes SDL's first row, so the
         // upload is a straight copy and texture coordinates pass through unchanged.
         Uint32 fmt = t.Format() == TextureFormat::RGBA32 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-        g.texture = SDL_CreateTexture(renderer, fmt, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+        g.texture = static_cast<SDL_Texture*>(spares.Take(t.Width(), t.Height(), fmt));
+        if (!g.texture) g.texture = SDL_CreateTexture(renderer, fmt, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
         if (!g.texture) {
             Log::Error(std::string("GPU texture not created: ") + SDL_GetError());
             textures.erase(t.Serial());
@@ -168,15 +193,35 @@ SDL_Texture* SdlPlatform::State::Upload(const Texture& t) {
     return g.texture;
 }
 
+void SdlPlatform::State::Retire(GpuTexture& g) {
+    const Uint32 fmt = g.format == TextureFormat::RGBA32 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    spares.Keep(g.texture, g.width, g.height, fmt, frame);
+    g.texture = nullptr;
+}
+
+void SdlPlatform::State::RetireDestroyed() {
+    std::vector<uint64_t> gone;
+    {
+        std::lock_guard lock(destroyedMutex);
+        gone.swap(destroyed);
+    }
+    for (uint64_t serial : gone)
+        if (auto it = textures.find(serial); it != textures.end()) {
+            Retire(it->second);
+            textures.erase(it);
+        }
+}
+
 void SdlPlatform::State::Evict() {
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastFrame < frame) {
-            SDL_DestroyTexture(it->second.texture);
+            Retire(it->second);
             it = textures.erase(it);
         } else {
             ++it;
         }
     }
+    spares.Expire(frame);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -184,7 +229,15 @@ SdlPlatform::~SdlPlatform() {
     controllers.reset();
     if (!state) return;
     SDL_DelEventWatch(WatchSuspend, this);
+    {
+        std::lock_guard lock(destroyedMutex);
+        if (destroyedSerials == &state->destroyed) {
+            destroyedSerials = nullptr;
+            Texture::SetDestroyedListener(nullptr);
+        }
+    }
     for (auto& [id, g] : state->textures) SDL_DestroyTexture(g.texture);
+    state->spares.Clear();
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->window) SDL_DestroyWindow(state->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -256,6 +309,7 @@ bool SdlPlatform::PumpEvents(Input& input) {
 void SdlPlatform::Present(const DrawList& frame) {
     State& s = *state;
     ++s.frame;
+    s.RetireDestroyed();  // a scene just unloaded leaves its textures to the one just built
     SDL_SetRenderDrawColor(s.renderer, frame.clearR, frame.clearG, frame.clearB, frame.clearA);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_RenderClear(s.renderer);

@@ -10,8 +10,10 @@
 //   Missing:     [ ] multi-touch (SDL turns the first finger into mouse events; one pointer is all we use)
 //   Audio is SdlAudio.h; text is SdlFont.h.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backends/Platform.h"
 
@@ -45,6 +47,9 @@ public:
     // texture it draws) and waits until the renderer has taken its pixels.
     bool UploadNow(const Texture& texture);
     std::string RendererName() const;
+    // The pixels of the last presented frame (RGBA, top row first; empty when the renderer
+    // cannot read them back), for checking what a frame showed.
+    std::vector<uint8_t> ReadFrame() const;
 
 private:
     SdlPlatform() = default;
