@@ -24,10 +24,11 @@ namespace {
 constexpr Uint16 kMixerFormat = AUDIO_S16SYS;
 constexpr int kDecodeChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
-// Compressed clips up to this long (voices) keep their file's own rate and channels, a
-// fraction of the mixer format's size; the device converts one when it starts, in well
-// under a millisecond. Longer ones (music) are converted once, when decoded.
-constexpr double kNativeSeconds = 8.0;
+// Compressed clips up to this long (most voices) keep their file's own rate and channels,
+// a fraction of the mixer format's size; the device converts one the first time it starts
+// (about a millisecond a second of sound) and keeps the copy while the clip lives. Longer
+// ones (music) are converted once, when decoded, off the frame.
+constexpr double kNativeSeconds = 3.0;
 
 // The mixer is one per process. A device opens it on the real driver; a decoder opens it
 // on "dummy" only when nobody else has, and gives way when a device arrives.
@@ -197,8 +198,7 @@ struct SdlAudioDevice::State {
         std::shared_ptr<const AudioClip> held;
         std::vector<uint8_t> pcm;  // otherwise the mixer-format copy the chunk points into
         Mix_Chunk* chunk = nullptr;
-        // A converted copy goes as soon as it is not playing: clips stay small while kept.
-        bool Unwanted() const { return !held || held.use_count() == 1; }
+        bool Unwanted() const { return held ? held.use_count() == 1 : clip.expired(); }
     };
     std::unordered_map<const AudioClip*, Converted> chunks;
 

@@ -6,8 +6,8 @@
 //                the device runs silent  [X] one mixer channel per voice, grown on demand
 //                [X] volume, mute (volume 0), loop, pause, stop; a voice that ran out keeps its tail
 //                [X] WAV through SDL_LoadWAV at the file's own rate and channels (any encoding SDL reads)
-//                [X] OGG up to 8 s (voices) at the file's own rate and channels, converted when
-//                    a voice starts; longer OGG and the other mixer formats through
+//                [X] OGG up to 3 s (voices) at the file's own rate and channels, converted when
+//                    a voice first starts; longer OGG and the other mixer formats through
 //                    Mix_LoadWAV_RW at the mixer format
 //   Missing:     [ ] starting a voice part-way through (a voice first seen late starts at 0)
 //                [ ] streaming long music (clips are decoded whole)
