@@ -9,6 +9,7 @@
 #include "app/scenes/FocusRingSetup.h"
 #include "app/scenes/PaintingScenePalette.h"
 #include "app/scenes/PaintingSceneSequence.h"
+#include "app/scenes/PaintingPictureNames.h"
 #include "app/scenes/SceneAssets.h"
 #include "app/scenes/ScenePlayAudio.h"
 #include "engine/audio/AudioClip.h"
@@ -144,11 +145,9 @@ void BuildPaintingScene(engine::Engine& e) {
     paint->customBrushes = Pictures("Brushes", {"Crayon", "Confetti"}, SoftBrush);
     paint->overrideCustomBrushColor = true;  // the brush stamps are white grain: they take the chosen colour
     paint->useCustomPatterns = true;
-    paint->customPatterns = Pictures("Patterns", {"Dots", "Stripes", "Stars", "Hearts", "Zigzag", "Checks", "Flowers"}, Dots);
+    paint->customPatterns = Pictures("Patterns", kPatternNames, Dots);
     paint->RainbowPattern = PictureOr("Patterns/Rainbow", Rainbow);
-    paint->Stickers = Pictures("Stickers", {"Star", "Heart", "Flower", "Sun", "Rainbow", "Cloud", "Balloon", "Butterfly",
-                                            "Moon", "Smiley", "Fish"},
-                               Star);
+    paint->Stickers = Pictures("Stickers", kStickerNames, Star);
     paint->radialFillTexture = PictureOr("Gradients/RadialFill", RadialShading);
     paint->fadeInAndFadeOutColor = {1, 1, 1, 0};
     paint->BlackPixelsText = blackText;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/PaintingPictureNames.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
@@ -45,12 +46,6 @@ static_assert(kColumnInset + 0.91f * (kPanelWidth - kPanelOut) <= kPaletteBarWid
               "an open list stays within the reach the header promises");
 constexpr engine::Color kBarColour{1.0f, 0.97f, 0.89f, 1};
 constexpr engine::Color kPanelColour{1, 1, 1, 0.94f};
-
-const char* const kToolNames[] = {"Brush", "Pencil", "Roller", "Bucket", "Sticker", "Eraser"};
-const char* const kColourOrder[] = {"Red", "Orange", "Yellow", "Green", "Cyan", "Blue", "Purple", "Pink", "Brown", "Black"};
-const char* const kPatternNames[] = {"Dots", "Stripes", "Stars", "Hearts", "Zigzag", "Checks", "Flowers"};
-const char* const kStickerNames[] = {"Star",      "Heart", "Flower", "Sun",    "Rainbow", "Cloud",
-                                     "Balloon",   "Butterfly", "Moon", "Smiley", "Fish"};
 
 std::shared_ptr<engine::Sprite> SpriteOf(const TexturePtr& t) {
     return t ? engine::Sprite::FromTexture(t) : nullptr;

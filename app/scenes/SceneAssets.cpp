@@ -72,6 +72,11 @@ TexturePtr PictureOr(const std::string& relative, const std::function<TexturePtr
 
 std::vector<TexturePtr> Pictures(const std::string& folder, std::initializer_list<const char*> names,
                                  const std::function<TexturePtr()>& fallback) {
+    return Pictures(folder, std::span<const char* const>(names.begin(), names.size()), fallback);
+}
+
+std::vector<TexturePtr> Pictures(const std::string& folder, std::span<const char* const> names,
+                                 const std::function<TexturePtr()>& fallback) {
     std::vector<TexturePtr> out;
     for (const char* n : names)
         if (TexturePtr t = LoadPicture(folder + "/" + n)) out.push_back(t);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ TexturePtr LoadPictureFile(const std::filesystem::path& file);
 // The picture, or what `fallback` draws when the asset tree lacks it.
 TexturePtr PictureOr(const std::string& relative, const std::function<TexturePtr()>& fallback);
 // Every picture of `folder` that exists among `names`, in that order; `fallback` alone when none does.
+std::vector<TexturePtr> Pictures(const std::string& folder, std::span<const char* const> names,
+                                 const std::function<TexturePtr()>& fallback);
 std::vector<TexturePtr> Pictures(const std::string& folder, std::initializer_list<const char*> names,
                                  const std::function<TexturePtr()>& fallback);
 // A side x side texture whose pixels `colour` gives from texture coordinates (pixel centres).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scenes/OverlayScene.h"
+#include "app/scenes/PaintingPictureNames.h"
 #include "app/scenes/PictureCache.h"
 #include "app/scenes/SceneAssets.h"
 #include "app/scenes/SelectionScene.h"
@@ -26,20 +27,21 @@ const Takes kOverlay = {
 
 Takes Painting() {
     Takes t = {{"Brushes/Crayon", 1}, {"Brushes/Confetti", 1}};
-    for (const char* p : {"Dots", "Stripes", "Stars", "Hearts", "Zigzag", "Checks", "Flowers", "Rainbow"})
-        t.push_back({std::string("Patterns/") + p, 1});
-    for (const char* s : {"Star", "Heart", "Flower", "Sun", "Rainbow", "Cloud", "Balloon", "Butterfly", "Moon", "Smiley", "Fish"})
+    for (const char* p : kPatternNames) t.push_back({std::string("Patterns/") + p, 1});
+    t.push_back({"Patterns/Rainbow", 1});
+    for (const char* s : kStickerNames)
         t.push_back({std::string("Stickers/") + s, 1});
     for (const char* u : {"Gradients/RadialFill", "UI/Buttons/Home", "UI/Buttons/Back", "UI/Buttons/Next", "UI/Hand"})
         t.push_back({u, 1});
     t.push_back({"UI/Highlighter", 6});
     t.push_back({"UI/Colors/Multi", 2});
-    for (const char* c : {"Red", "Orange", "Yellow", "Green", "Cyan", "Blue", "Purple", "Pink", "Brown", "Black"})
+    for (const char* c : kColourOrder)
         t.push_back({std::string("UI/Colors/") + c, 3});
-    for (const char* p : {"Dots", "Stripes", "Stars", "Hearts", "Zigzag", "Checks", "Flowers", "Rainbow"})
-        t.push_back({std::string("Patterns/Thumbs/") + p, 1});
-    for (const char* tool : {"RainbowBucket", "Brush", "Pencil", "Roller", "Bucket", "Sticker", "Eraser", "Undo"})
-        t.push_back({std::string("UI/Tools/") + tool, 1});
+    for (const char* p : kPatternNames) t.push_back({std::string("Patterns/Thumbs/") + p, 1});
+    t.push_back({"Patterns/Thumbs/Rainbow", 1});
+    for (const char* tool : kToolNames) t.push_back({std::string("UI/Tools/") + tool, 1});
+    t.push_back({"UI/Tools/RainbowBucket", 1});
+    t.push_back({"UI/Tools/Undo", 1});
     return t;
 }
 
