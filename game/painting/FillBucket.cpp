@@ -48,8 +48,41 @@ bool HaveAvx2() {
     return have;
 }
 
+bool HaveAvx512() {
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return have;
+}
+
+// Sixteen pixels per step, the same bytes as Blend::Pixel. Each pixel's alpha is spread over
+// its r, g, b bytes (0 in its alpha byte, and 0 for alpha 0 and 1) by one byte shuffle, so one
+// 16-bit multiply per channel gives m * C, and x / 255 is ((x + 1) * 257) >> 16 for every
+// x <= 65025. Unpacking and packing work within 128-bit lanes, so pixels come back in order.
+__attribute__((target("avx512f,avx512bw"))) int BlendRunAvx512(const uint32_t* base, const uint8_t* g, uint8_t* pix,
+                                                               uint8_t* save, int n) {
+    const __m512i spread = _mm512_broadcast_i32x4(_mm_set_epi32(int(0x800F0F0Fu), int(0x800B0B0Bu),
+                                                                int(0x80070707u), int(0x80030303u)));
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1), by257 = _mm512_set1_epi16(257),
+                  oneByte = _mm512_set1_epi8(1);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m512i v = _mm512_loadu_si512(g + 4 * k);
+        __m512i m = _mm512_shuffle_epi8(v, spread);
+        m = _mm512_maskz_mov_epi8(_mm512_cmpgt_epu8_mask(m, oneByte), m);
+        const __m512i lo = _mm512_mullo_epi16(_mm512_unpacklo_epi8(v, zero), _mm512_unpacklo_epi8(m, zero));
+        const __m512i hi = _mm512_mullo_epi16(_mm512_unpackhi_epi8(v, zero), _mm512_unpackhi_epi8(m, zero));
+        const __m512i gradient = _mm512_packus_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(lo, one), by257),
+                                                     _mm512_mulhi_epu16(_mm512_add_epi16(hi, one), by257));
+        const __m512i paint = _mm512_i32gather_epi32(_mm512_srli_epi32(v, 24), base, 4);
+        const __m512i out = _mm512_add_epi8(paint, gradient);
+        _mm512_storeu_si512(pix + 4 * k, out);
+        _mm512_storeu_si512(save + 4 * k, out);
+    }
+    return k;
+}
+
 // Blend::Run's four-pixel step widened to eight (the same lane arithmetic, so the same
-// bytes), with the paint's share gathered from the table by alpha. Returns pixels done.
+// bytes), with the paint's share gathered from the table by alpha; from pixel k on, returns
+// pixels done.
 // The gradient's share of two pixels per 128-bit lane, in 16-bit lanes.
 __attribute__((target("avx2"))) inline __m256i GradientShareAvx2(__m256i px) {
     const __m256i one = _mm256_set1_epi16(1);
@@ -61,9 +94,8 @@ __attribute__((target("avx2"))) inline __m256i GradientShareAvx2(__m256i px) {
 }
 
 __attribute__((target("avx2"))) int BlendRunAvx2(const uint32_t* base, const uint8_t* g, uint8_t* pix, uint8_t* save,
-                                                 int n) {
+                                                 int n, int k) {
     const __m256i zero = _mm256_setzero_si256();
-    int k = 0;
     for (; k + 8 <= n; k += 8) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + 4 * k));
         // Unpacking and packing both work within 128-bit lanes, so the pixels come back in order.
@@ -118,7 +150,8 @@ struct Blend {
     void Run(const uint8_t* g, uint8_t* pix, uint8_t* save, int n) const {
         int k = 0;
 #if SKETCHORY_AVX2_BUCKET
-        if (HaveAvx2()) k = BlendRunAvx2(base, g, pix, save, n);
+        if (HaveAvx512()) k = BlendRunAvx512(base, g, pix, save, n);
+        if (HaveAvx2()) k = BlendRunAvx2(base, g, pix, save, n, k);
 #endif
 #if defined(__SSE2__)
         // Four pixels at a time: the gradient's share in 16-bit lanes (a * g.C <= 65025, and
@@ -220,6 +253,7 @@ public:
 #if defined(__SSE2__)
         horizontal = detail::HorizontalPassSse2, vertical = detail::VerticalPassSse2;
         if (auto wide = detail::VerticalPassAvx2IfAvailable()) vertical = wide;
+        if (auto wider = detail::VerticalPassAvx512IfAvailable()) vertical = wider;
 #endif
     }
 
