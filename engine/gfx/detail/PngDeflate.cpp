@@ -1,9 +1,8 @@
-// Greedy matching over a 32 KiB window: first the distances of
-// one pixel and one row, which extend eight bytes at a time, then a hash chain over four
-// bytes. Positions inside long matches are not hashed: on flat paint they would fill the
-// chains with copies of the same run and make every search longer. A block closes after
-// a fixed number of symbols; each is written with its own Huffman codes, or stored when
-// that is smaller (noise).
+// Greedy matching over a 32 KiB window: first the distances of one pixel and one row,
+// extended eight bytes at a time, then a hash chain over four bytes. Positions inside long
+// matches are not hashed: on flat paint they would fill the chains with copies of the same
+// run and make every search longer. A block closes after a fixed number of symbols; each
+// is written with its own Huffman codes, or stored when that is smaller (noise).
 #include "engine/gfx/detail/PngDeflate.h"
 
 #include <libdeflate.h>

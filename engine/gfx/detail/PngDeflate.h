@@ -20,9 +20,9 @@ struct PngDeflateEffort {
     int hashInside = 32;
 };
 
-// Huffman code lengths for `symbols` frequencies, none longer than maxBits (at most 286
-// symbols): always a complete code of at least two symbols (a lone one gets a partner), as
-// strict inflaters want; symbols of frequency zero get length zero otherwise.
+// Huffman code lengths for `symbols` frequencies (2 to 286), none longer than maxBits:
+// always a complete code of at least two symbols (a lone one gets a partner), as strict
+// inflaters want; symbols of frequency zero get length zero otherwise.
 void BuildHuffmanLengths(const uint32_t* freq, int symbols, unsigned maxBits, uint8_t* lengths);
 
 class PngDeflater {

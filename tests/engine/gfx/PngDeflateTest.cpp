@@ -132,8 +132,13 @@ TEST(PngDeflateTest, HuffmanLengthsAreCompleteAndHeldToTheLimit) {
         int used = 0;
         for (size_t s = 0; s < len.size(); ++s) {
             EXPECT_LE(len[s], c.maxBits);
-            if (c.freq[s]) EXPECT_GT(len[s], 0) << "symbol " << s;
-            if (len[s]) kraft += uint64_t{1} << (c.maxBits - len[s]), ++used;
+            if (c.freq[s]) {
+                EXPECT_GT(len[s], 0) << "symbol " << s;
+            }
+            if (len[s]) {
+                kraft += uint64_t{1} << (c.maxBits - len[s]);
+                ++used;
+            }
         }
         EXPECT_EQ(kraft, uint64_t{1} << c.maxBits);  // complete: neither over- nor under-full
         EXPECT_GE(used, 2);
