@@ -222,7 +222,7 @@ void WriteStored(BitWriter& w, const uint8_t* raw, size_t size, bool final) {
         w.AlignToByte();
         const uint8_t header[4] = {uint8_t(part), uint8_t(part >> 8), uint8_t(~part), uint8_t(~part >> 8)};
         std::memcpy(w.at, header, 4);
-        std::memcpy(w.at + 4, raw, part);
+        if (part) std::memcpy(w.at + 4, raw, part);  // an empty input may come without a buffer
         w.at += 4 + part;
         raw += part;
         size -= part;
@@ -374,7 +374,7 @@ std::span<const uint8_t> PngDeflater::Compress(const uint8_t* d, size_t n, size_
             best = Extend(d + p, d + p - bpp, maxLen);
             bestDist = uint32_t(bpp);
         }
-        if (p >= stride && best < maxLen) {
+        if (p >= stride && stride <= kWindow && best < maxLen) {  // rows wider than the window have no pixel above in reach
             const uint32_t l = Extend(d + p, d + p - stride, maxLen);
             if (l > best) best = l, bestDist = uint32_t(stride);
         }

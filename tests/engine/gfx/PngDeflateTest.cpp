@@ -51,6 +51,15 @@ Bytes Repeats(size_t n) {
     return b;
 }
 
+// The same row of noise three times, each row longer than deflate's window: the pixel
+// above is out of reach and must not be taken as a match.
+Bytes WideRows(size_t stride) {
+    const Bytes row = Noise(stride, 4);
+    Bytes b;
+    for (int i = 0; i < 3; ++i) b.insert(b.end(), row.begin(), row.end());
+    return b;
+}
+
 // Rows of RGBA pixels with a filter byte, paint blobs on transparency: like a drawing.
 Bytes Drawing(size_t w, size_t h) {
     Bytes b((w * 4 + 1) * h, 0);
@@ -69,6 +78,7 @@ Bytes Drawing(size_t w, size_t h) {
 
 TEST(PngDeflateTest, EveryKindOfInputInflatesBackExactly) {
     const Case cases[] = {
+        {"nothing", 1, 1, {}},
         {"one byte", 1, 1, {42}},
         {"two bytes", 2, 1, {0, 0}},
         {"short run", 16, 4, Bytes(16, 9)},
@@ -78,6 +88,7 @@ TEST(PngDeflateTest, EveryKindOfInputInflatesBackExactly) {
         {"long run", 4097, 4, Bytes(1 << 20, 0)},
         {"drawing", 600 * 4 + 1, 4, Drawing(600, 400)},
         {"rgb rows", 301 * 3 + 1, 3, Drawing(226, 300)},
+        {"rows wider than the window", 9000 * 4 + 1, 4, WideRows(9000 * 4 + 1)},
     };
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     PngDeflater deflater;
