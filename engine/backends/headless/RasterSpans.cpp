@@ -181,7 +181,42 @@ void TriangleSpan(const Primitive& p, const TriangleSetup& s, uint8_t* row, int 
     uint8_t* d = row + size_t(x0) * 4;
     const TexelSource* tex = p.texture;
     const px::Px flat = px::Colour(p.colour);
-    for (int x = x0; x <= x1; ++x, d += 4) {
+    int x = x0;
+#if defined(__SSE2__)
+    if constexpr (Textured && K != Colour::Smooth) {
+        // Two pixels at a time, blended in one go. Each sample is worked out in full even
+        // when it cannot change its pixel, as the pair is written together: such a sample
+        // blends to the pixel's own value.
+        const size_t stride = size_t(tex->width) * C;
+        const __m128i colour2 = _mm_unpacklo_epi64(flat, flat);
+        auto sample = [&](px::Px& out) {
+            const Tap tx = TapOf(su, tex->width, tex->wrapU, Filtered), ty = TapOf(sv, tex->height, tex->wrapV, Filtered);
+            su += s.s[1];
+            sv += s.t[1];
+            const uint8_t* r0 = tex->pixels + ty.i0 * stride;
+            const uint32_t a = Texel<C>(r0 + size_t(tx.i0) * C);
+            if constexpr (Filtered) {
+                const uint8_t* r1 = tex->pixels + ty.i1 * stride;
+                const uint32_t b = Texel<C>(r0 + size_t(tx.i1) * C), c = Texel<C>(r1 + size_t(tx.i0) * C),
+                               e = Texel<C>(r1 + size_t(tx.i1) * C);
+                out = px::Bilinear(a, b, c, e, tx.w, ty.w);
+                return !Invisible<M>(a | b | c | e);
+            } else {
+                out = px::Unpack(a);
+                return !Invisible<M>(a);
+            }
+        };
+        for (; x + 1 <= x1; x += 2, d += 8) {
+            px::Px s0, s1;
+            const bool v0 = sample(s0), v1 = sample(s1);
+            if (!v0 && !v1) continue;
+            __m128i s2 = _mm_unpacklo_epi64(s0, s1);
+            if constexpr (K != Colour::White) s2 = px::Div255(_mm_mullo_epi16(s2, colour2));
+            px::Blend2<M>(d, s2);
+        }
+    }
+#endif
+    for (; x <= x1; ++x, d += 4) {
         px::Px colour = flat;
         if constexpr (K == Colour::Smooth) {
             uint8_t c[4];
