@@ -1,6 +1,7 @@
 // The loading panel's objects.
 #include "app/scenes/OverlayLoadingPanel.h"
 
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Image.h"
@@ -13,7 +14,7 @@ engine::Object* AddLoadingPanel(engine::Engine& e, engine::Object* overlayCanvas
     panel->SetAnchors({0, 0}, {1, 1});
     panel->SetSizeDelta({0, 0});
     auto* face = panel->GetObject().AddComponent<engine::Image>();
-    if (auto picture = LoadPicture("UI/Loading/Panel")) face->sprite = engine::Sprite::FromTexture(picture);
+    if (auto picture = OverlayPicture("UI/Loading/Panel")) face->sprite = engine::Sprite::FromTexture(picture);
     else face->color = {0.55f, 0.8f, 0.95f, 1.0f};
 
     engine::RectTransform* spinner = engine::CreateUiObject(e, "LoadingSpinner", &panel->GetObject());
@@ -21,7 +22,7 @@ engine::Object* AddLoadingPanel(engine::Engine& e, engine::Object* overlayCanvas
     spinner->SetSizeDelta({200, 200});
     auto* turning = spinner->GetObject().AddComponent<engine::Image>();
     turning->raycastTarget = false;
-    if (auto picture = LoadPicture("UI/Loading/Spinner")) turning->sprite = engine::Sprite::FromTexture(picture);
+    if (auto picture = OverlayPicture("UI/Loading/Spinner")) turning->sprite = engine::Sprite::FromTexture(picture);
     spinner->GetObject().AddComponent<SpinnerTurn>();
     panel->GetObject().SetActive(false);
     return &panel->GetObject();
