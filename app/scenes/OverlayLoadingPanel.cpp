@@ -3,6 +3,7 @@
 
 #include "app/scenes/OverlayPictures.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePictures.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,7 +26,14 @@ engine::Object* AddLoadingPanel(engine::Engine& e, engine::Object* overlayCanvas
     if (auto picture = OverlayPicture("UI/Loading/Spinner")) turning->sprite = engine::Sprite::FromTexture(picture);
     spinner->GetObject().AddComponent<SpinnerTurn>();
     panel->GetObject().SetActive(false);
+    panel->GetObject().AddComponent<DecodeSelectionAhead>();  // after: only an opening counts
     return &panel->GetObject();
+}
+
+void DecodeSelectionAhead::OnEnable() {
+    const engine::Scene* scene = GetEngine().Scenes().ActiveScene();
+    const std::string name = scene ? scene->Name() : std::string();
+    if (name == "Daubly Scene" || name == "CharacterAnimation") PrefetchScenePictures({"Selection Scene"});
 }
 
 void SpinnerTurn::Update() {
