@@ -11,17 +11,17 @@ namespace app {
 // Adds the panel ("LoadingPanel") under `overlayCanvas` and returns its object.
 engine::Object* AddLoadingPanel(engine::Engine& engine, engine::Object* overlayCanvas);
 
-// Turns its object about the view axis, in real time (the panel shows while game time may
-// be stopped).
 // On the panel: when it opens over the painting or the animation scene, the selection
-// screen comes next (home, or on to the next character, the game's only ways out of
-// them), half a second or more later. Its pictures decode meanwhile instead of on the
-// frame it is built; opened anywhere else it does nothing.
+// screen comes next (home, or on to the next character: the ways out of them that show
+// the panel), half a second or more later. Its pictures decode meanwhile instead of on
+// the frame it is built; opened anywhere else it does nothing.
 class DecodeSelectionAhead : public engine::ComponentOf<DecodeSelectionAhead> {
 protected:
     void OnEnable() override;
 };
 
+// Turns its object about the view axis, in real time (the panel shows while game time may
+// be stopped).
 class SpinnerTurn : public engine::ComponentOf<SpinnerTurn> {
 public:
     float degreesPerSecond = -180.0f;
