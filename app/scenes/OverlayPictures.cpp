@@ -17,6 +17,7 @@ struct Kept {
 struct Keep {
     std::map<std::string, std::vector<Kept>> byFile;  // in the order of the takes of one build
     std::map<std::string, size_t> taken;              // takes of each file in the current build
+    bool building = false;
 };
 
 Keep& TheKeep() {
@@ -39,10 +40,16 @@ void AsFresh(engine::Texture& t, const std::string& relative) {
 
 }  // namespace
 
-void BeginOverlayPictures() { TheKeep().taken.clear(); }
+void BeginOverlayPictures() {
+    TheKeep().taken.clear();
+    TheKeep().building = true;
+}
+
+void EndOverlayPictures() { TheKeep().building = false; }
 
 TexturePtr OverlayPicture(const std::string& relative) {
     Keep& keep = TheKeep();
+    if (!keep.building) return LoadPicture(relative);
     std::vector<Kept>& takes = keep.byFile[relative];
     const size_t n = keep.taken[relative]++;
     if (n < takes.size() && Reusable(takes[n])) {
@@ -58,9 +65,6 @@ TexturePtr OverlayPicture(const std::string& relative) {
 
 bool OverlayPicturesKept() { return !TheKeep().byFile.empty(); }
 
-void ReleaseOverlayPictures() {
-    TheKeep().byFile.clear();
-    TheKeep().taken.clear();
-}
+void ReleaseOverlayPictures() { TheKeep() = Keep{}; }
 
 }  // namespace app

@@ -20,8 +20,10 @@ class Engine;
 
 namespace app {
 
-// Starts a build of the overlay: the takes are counted from the first again.
+// Bracket a build of the overlay: the takes are counted from the first again. Outside
+// them (the overlay's widgets serve other scenes too) OverlayPicture is LoadPicture.
 void BeginOverlayPictures();
+void EndOverlayPictures();
 // The picture for the overlay: the one kept from the previous build, else LoadPicture's.
 TexturePtr OverlayPicture(const std::string& relative);
 // True once a build has filled the keep: the next build decodes nothing, so there is

@@ -44,6 +44,7 @@ void BuildOverlay(engine::Engine& e, engine::Scene& scene) {
     BuildOverlayPrivacyPopUp(e, parts);
     BuildOverlayGate(e, parts);
     parts.settings->LoadingPanel.Reset(AddLoadingPanel(e, root));
+    EndOverlayPictures();
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The overlay's pictures kept from one build to the next: the n-th take of a file gets the
 // texture of the n-th take before, set back to how a fresh picture comes, but only when
 // nothing else holds it and it was not applied since; otherwise the file is decoded afresh.
+// Takes outside an overlay build (other scenes use the overlay's widgets) keep nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,9 @@ std::vector<uint8_t> PixelsOf(const app::TexturePtr& t) {
 TEST(OverlayPicturesTest, ATakeGetsItsTextureOfTheBuildBeforeOnlyWhenNobodyHoldsOrChangedIt) {
     const std::vector<uint8_t> decoded = PixelsOf(app::LoadPicture("UI/tick"));
     ASSERT_FALSE(decoded.empty()) << "the asset tree has UI/tick";
+    app::ReleaseOverlayPictures();
+    ASSERT_TRUE(app::OverlayPicture("UI/tick"));
+    EXPECT_FALSE(app::OverlayPicturesKept()) << "taken outside an overlay build";
     struct Case {
         const char* what;
         std::function<void(app::TexturePtr&)> between;  // done to the first take between the builds
@@ -35,6 +39,8 @@ TEST(OverlayPicturesTest, ATakeGetsItsTextureOfTheBuildBeforeOnlyWhenNobodyHolds
         app::TexturePtr first = app::OverlayPicture("UI/tick"), second = app::OverlayPicture("UI/tick");
         ASSERT_TRUE(first && second);
         ASSERT_NE(first, second) << "each take has a texture of its own";
+        app::EndOverlayPictures();
+        EXPECT_NE(app::OverlayPicture("UI/tick"), first) << "outside the build";
         EXPECT_TRUE(app::OverlayPicturesKept());
         c.between(first);
         const engine::Texture* firstBefore = first.get();
@@ -45,6 +51,7 @@ TEST(OverlayPicturesTest, ATakeGetsItsTextureOfTheBuildBeforeOnlyWhenNobodyHolds
 
         app::BeginOverlayPictures();
         app::TexturePtr again = app::OverlayPicture("UI/tick"), secondAgain = app::OverlayPicture("UI/tick");
+        app::EndOverlayPictures();
         ASSERT_TRUE(again && secondAgain) << c.what;
         EXPECT_EQ(again.get() == firstBefore, c.kept) << c.what;
         EXPECT_EQ(secondAgain.get(), secondBefore) << c.what << ": the untouched second take is kept";
@@ -53,10 +60,11 @@ TEST(OverlayPicturesTest, ATakeGetsItsTextureOfTheBuildBeforeOnlyWhenNobodyHolds
         EXPECT_EQ(again->wrapModeU, engine::TextureWrapMode::Repeat) << c.what;
         EXPECT_EQ(again->wrapModeV, engine::TextureWrapMode::Repeat) << c.what;
     }
-    app::BeginOverlayPictures();
-    EXPECT_EQ(app::OverlayPicture("UI/NoSuchPicture"), nullptr);
-    app::BeginOverlayPictures();
-    EXPECT_EQ(app::OverlayPicture("UI/NoSuchPicture"), nullptr) << "a missing file stays missing";
+    for (int build = 0; build < 2; ++build) {
+        app::BeginOverlayPictures();
+        EXPECT_EQ(app::OverlayPicture("UI/NoSuchPicture"), nullptr) << "a missing file stays missing";
+        app::EndOverlayPictures();
+    }
     app::ReleaseOverlayPictures();
     EXPECT_FALSE(app::OverlayPicturesKept());
 }
