@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace skeleton {
 namespace {
 
@@ -92,11 +96,33 @@ std::shared_ptr<engine::Sprite> ToPicture(const AtlasRegion& region, float pixel
     return s;
 }
 
+// (x + 127) / 255 for x up to 255 x 255, without a division: equal for every such x.
+// Alpha passes through as (a x 255 + 127) / 255 = a, so one formula serves all four bytes.
+inline unsigned Div255(unsigned x) { return (x + 128u + ((x + 128u) >> 8)) >> 8; }
+
 void PremultiplyPixels(std::span<uint8_t> rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        if (a == 255) continue;
-        for (size_t c = 0; c < 3; ++c) rgba[i + c] = uint8_t((rgba[i + c] * a + 127u) / 255u);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel times its pixel's alpha in 16 bits (a character's
+    // atlas page is premultiplied on the frame its tile is tapped).
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alphaOne = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    const auto times = [&](__m128i px) {  // two pixels, 16 bits a channel
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), alphaOne);
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(px, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 16 <= rgba.size(); i += 16) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba.data() + i));
+        const __m128i lo = times(_mm_unpacklo_epi8(px, zero)), hi = times(_mm_unpackhi_epi8(px, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba.data() + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = uint8_t(Div255(rgba[i + c] * a));
     }
 }
 

@@ -180,6 +180,7 @@ int RunGame(const Options& options) {
     int ran = 0;
     while (status == 0 && (!frames || ran < *frames)) {
         if (engine::StopSignals::Requested()) break;
+        if (!platform->WaitForNextFrame(engine.GetInput())) break;
         if (stats) stats->BeginFrame();
         if (!platform->PumpEvents(engine.GetInput())) break;
         engine.Tick(platform->FrameDelta());

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePictures.h"
 #include "engine/core/Files.h"
 #include "engine/audio/AudioSource.h"
 #include "game/flow/CharacterTemplates.h"
@@ -69,6 +70,12 @@ Quillby::Sketchory::SelectedCharacter* MakeHolder(engine::Engine& e) {
     holder->PaintingAudio = HolderClip("Music/Painting");
     for (const char* clip : {"Music/Animation1", "Music/Animation2"})
         if (auto c = HolderClip(clip)) holder->AnimationAudio.push_back(c);
+    // The coming scene's pictures decode in the background while the loading panel shows,
+    // so its build takes them decoded. They are small beside the selection screen's, which
+    // they sit next to for that moment.
+    holder->switchBegins = [](const std::string& scene) {
+        if (!PicturesOfScene(scene).empty()) PrefetchScenePictures({scene.c_str()});
+    };
     o->SetActive(true);
     return holder;
 }

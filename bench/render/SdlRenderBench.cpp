@@ -86,4 +86,32 @@ void BM_SdlPaintingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlPaintingFrame)->ArgName("renderer")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// One frame of the selection screen's first page, the privacy notice accepted, drawn and
+// presented by the backend; each game frame is one timed iteration.
+void BM_SdlSelectionFrame(benchmark::State& state) {
+    auto sdl = Open(state, {1280, 720});
+    if (!sdl) return;
+    app::Options options;
+    options.headless = true;
+    const auto script = std::filesystem::temp_directory_path() / "sketchory-bench-selection-frame.script";
+    std::ofstream(script) << "wait 2.5s\npress PrivacyAccept\nwait 600s\n";
+    options.scriptFile = script.string();
+    options.dataDir = (std::filesystem::temp_directory_path() / "sketchory-bench-selection-data").string();
+    std::filesystem::remove_all(options.dataDir);
+    const int settled = 150 + 2 + 120;  // the notice has gone and the page has settled
+    engine::DrawList frame;
+    options.afterFrame = [&](engine::Engine& engine, int n) {
+        if (n < settled) return;
+        if (!state.KeepRunning()) return engine.Quit();
+        frame.Clear();
+        const auto t0 = Clock::now();
+        engine::RenderSystem::BuildFrame(engine, frame);
+        sdl->Present(frame);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    };
+    if (app::RunGame(options) != 0) state.SkipWithError("the game did not run");
+    state.SetLabel(std::string(kRenderers[state.range(0)]) + ", " + std::to_string(frame.commands.size()) + " commands");
+}
+BENCHMARK(BM_SdlSelectionFrame)->ArgName("renderer")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace

@@ -22,6 +22,11 @@ public:
     virtual const char* Name() const = 0;                    // "sdl2", "headless"
     // Feeds the events since the last call into `input`; false once the user closed the game.
     virtual bool PumpEvents(Input& input) = 0;
+    // Waits until the next frame is due, feeding the events that arrive meanwhile into
+    // `input` (PumpEvents still takes the rest); false once the user closed the game. A
+    // backend whose Present already waits for the display, or that runs on a fixed step,
+    // returns at once.
+    virtual bool WaitForNextFrame(Input& input) { return true; }
     virtual void Present(const DrawList& frame) = 0;         // shows (or renders) one frame
     virtual glm::ivec2 ScreenSize() const = 0;               // pixels
     virtual SafeArea GetSafeArea() const {

@@ -1,9 +1,9 @@
-// PNG writer and reader on libdeflate. The writer emits signature, IHDR, one IDAT (split
-// only past 1 GiB) and IEND; the reader walks and CRC-checks every chunk, checks the
-// header against the limits before allocating, inflates all IDAT data in one call into a
-// reused buffer and unfilters it; files outside its 8-bit non-interlaced subset go to
-// libspng (detail/PngSpng). Scratch buffers are per thread, so saves on worker threads
-// never share them.
+// PNG writer and reader. The writer emits signature, IHDR, one IDAT (split only past
+// 1 GiB) and IEND, deflated by detail/PngDeflate. The reader, on libdeflate, walks and
+// CRC-checks every chunk, checks the header against the limits before allocating, inflates
+// all IDAT data in one call into a reused buffer and unfilters it; files outside its 8-bit
+// non-interlaced subset go to libspng (detail/PngSpng). Scratch buffers are per thread, so
+// saves on worker threads never share them.
 #include "engine/gfx/Png.h"
 
 #include <libdeflate.h>
@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/Log.h"
+#include "engine/gfx/detail/PngDeflate.h"
 #include "engine/gfx/detail/PngFilters.h"
 #include "engine/gfx/detail/PngRows.h"
 #include "engine/gfx/detail/PngSpng.h"
@@ -53,22 +57,18 @@ void ReleaseIfLarge(std::vector<T>& v) {
     if (v.capacity() * sizeof(T) > kKeepScratchBytes) std::vector<T>().swap(v);
 }
 
-// Deflate levels, chosen by measuring the saved drawings and screenshots of bench/corpus
-// against libpng's default: level 4 is the fastest that stays at or below libpng's size on
-// flat paint, strokes, patterns and stickers; a radial-gradient fill (where fewer than
-// kFlatShare of the pixels repeat their left neighbour) needs level 6's lazier matching to
-// stay below it (level 4 and 5 gave files 7-8 % larger than libpng's there).
-constexpr int kFlatLevel = 4, kShadedLevel = 6;
+// Match-finder efforts, chosen by measuring the saved drawings and screenshots of
+// bench/corpus against libpng's default: the flat one stays well below libpng's size on flat
+// paint, strokes, patterns, stickers and screenshots; a radial-gradient fill (where fewer than
+// kFlatShare of the pixels repeat their left neighbour) repeats its colour steps a few rows
+// up, and needs the deeper search to stay below it (the flat effort came within 5 % there).
+constexpr detail::PngDeflateEffort kFlatEffort{.chainDepth = 16, .niceLength = 64, .hashInside = 32};
+constexpr detail::PngDeflateEffort kShadedEffort{.chainDepth = 32, .niceLength = 128, .hashInside = 64};
 constexpr double kFlatShare = 0.89;
 
 struct EncoderScratch {
-    std::vector<uint8_t> filtered, compressed, rgb;
-    libdeflate_compressor* flat = nullptr;
-    libdeflate_compressor* shaded = nullptr;
-    ~EncoderScratch() {
-        libdeflate_free_compressor(flat);
-        libdeflate_free_compressor(shaded);
-    }
+    std::vector<uint8_t> filtered, rgb;
+    detail::PngDeflater deflater;
 };
 
 struct DecoderScratch {
@@ -77,27 +77,46 @@ struct DecoderScratch {
     ~DecoderScratch() { libdeflate_free_decompressor(decompressor); }
 };
 
-// True when every alpha byte is 255; stops at the first that is not (a drawing's first row
-// is usually transparent).
+// True when every alpha byte is 255; stops at the first block that is not (a drawing's
+// first row is usually transparent). Whole pixels are ANDed, which vectorises.
 bool Opaque(const uint8_t* rgba, size_t pixels) {
     constexpr size_t kBlock = 64;
     size_t i = 0;
     for (; i + kBlock <= pixels; i += kBlock) {
-        uint8_t all = 255;
-        for (size_t k = 0; k < kBlock; ++k) all &= rgba[(i + k) * 4 + 3];
-        if (all != 255) return false;
+        uint32_t all = ~0u;
+        for (size_t k = 0; k < kBlock; ++k) {
+            uint32_t v;
+            std::memcpy(&v, rgba + (i + k) * 4, 4);
+            all &= v;
+        }
+        uint8_t bytes[4];
+        std::memcpy(bytes, &all, 4);
+        if (bytes[3] != 255) return false;
     }
     for (; i < pixels; ++i)
         if (rgba[i * 4 + 3] != 255) return false;
     return true;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pixels a step by one byte shuffle; each store writes 4 bytes past its 12, which the
+// next step overwrites, so the last pixels go one by one.
+__attribute__((target("ssse3"))) size_t DropAlphaSsse3(const uint8_t* rgba, size_t pixels, uint8_t* rgb) {
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    size_t i = 0;
+    for (; i + 6 <= pixels; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb + 3 * i),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * i)), pick));
+    return i;
+}
+#endif
+
 void DropAlpha(const uint8_t* rgba, size_t pixels, uint8_t* rgb) {
-    for (size_t i = 0; i < pixels; ++i) {
-        rgb[i * 3] = rgba[i * 4];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
-    }
+    size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("ssse3")) i = DropAlphaSsse3(rgba, pixels, rgb);
+#endif
+    for (; i < pixels; ++i) std::memcpy(rgb + 3 * i, rgba + 4 * i, 3);
 }
 
 EncoderScratch& Encoder() {
@@ -301,12 +320,6 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int
         return {};
     }
     EncoderScratch& s = Encoder();
-    if (!s.flat) s.flat = libdeflate_alloc_compressor(kFlatLevel);
-    if (!s.shaded) s.shaded = libdeflate_alloc_compressor(kShadedLevel);
-    if (!s.flat || !s.shaded) {
-        Log::Error("PNG encode: out of memory");
-        return {};
-    }
     // An opaque RGBA picture (a screenshot) is written as RGB: a quarter less to deflate and
     // the same pixels when read back.
     if (channels == 4 && Opaque(pixels, size_t(width) * size_t(height))) {
@@ -324,16 +337,10 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int
         detail::FilterPngRowAdaptive(row, prior, rowBytes, channels, s.filtered.data() + y * stride, stats);
         prior = row;
     }
-    libdeflate_compressor* compressor =
-        double(stats.sameAsLeft) < kFlatShare * double(width) * double(height) ? s.shaded : s.flat;
-    s.compressed.resize(libdeflate_zlib_compress_bound(compressor, s.filtered.size()));
-    const size_t packed = libdeflate_zlib_compress(compressor, s.filtered.data(), s.filtered.size(),
-                                                   s.compressed.data(), s.compressed.size());
-    if (packed == 0) {
-        Log::Error("PNG encode: deflate failed");
-        return {};
-    }
-
+    const bool flat = double(stats.sameAsLeft) >= kFlatShare * double(width) * double(height);
+    const std::span<const uint8_t> zlib = s.deflater.Compress(s.filtered.data(), s.filtered.size(), stride,
+                                                              size_t(channels), flat ? kFlatEffort : kShadedEffort);
+    const size_t packed = zlib.size();
     const size_t idatChunks = (packed + kMaxIdatChunk - 1) / kMaxIdatChunk;
     std::vector<uint8_t> out(sizeof kSignature + 25 + 12 * idatChunks + packed + 12);
     uint8_t* at = out.data();
@@ -346,10 +353,10 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int
     ihdr[9] = channels == 4 ? 6 : 2;  // RGBA or RGB
     at = PutChunk(at, "IHDR", ihdr, sizeof ihdr);
     for (size_t from = 0; from < packed; from += kMaxIdatChunk)
-        at = PutChunk(at, "IDAT", s.compressed.data() + from, std::min(kMaxIdatChunk, packed - from));
+        at = PutChunk(at, "IDAT", zlib.data() + from, std::min(kMaxIdatChunk, packed - from));
     PutChunk(at, "IEND", nullptr, 0);
+    if (s.filtered.size() > kKeepScratchBytes) s.deflater.Release();
     ReleaseIfLarge(s.filtered);
-    ReleaseIfLarge(s.compressed);
     ReleaseIfLarge(s.rgb);
     return out;
 }

@@ -1,6 +1,7 @@
 // PNG encode and decode for 8-bit RGB and RGBA pixel buffers.
-// Encoding writes one IDAT deflated by libdeflate, a filter chosen per row (detail/PngFilters)
-// and the level by the picture's flatness; an opaque RGBA picture is stored as RGB (it reads
+// Encoding writes one IDAT deflated by our own match finder for image rows
+// (detail/PngDeflate), a filter chosen per row (detail/PngFilters) and the search effort by
+// the picture's flatness; an opaque RGBA picture is stored as RGB (it reads
 // back as the same RGBA pixels). The bytes depend only on the pixels. Decoding reads 8-bit
 // non-interlaced gray, gray-alpha, RGB, RGBA and palette (+tRNS) files itself on
 // libdeflate and hands everything else (16-bit, interlaced, low bit depths) to libspng.

@@ -8,6 +8,7 @@
 // categories, pictures), SelectedCharacterScenes.cpp (notifications and switches).
 // Leans on changeSpineTextures, the skeleton runtime's regions and the service object.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> AnimationAudio;
     engine::AudioSource* BgAudioSource = nullptr;            // scene-assigned; the music source
     int panelindex = 0;
+    // Told the name of the scene a switch is going to load while its loading panel shows
+    // (not on the tap's own frame): the program starts the work that scene's build will
+    // want (decoding its pictures).
+    std::function<void(const std::string& scene)> switchBegins;
 
     // Music: sets volume, looping and clip of BgAudioSource, then ControlBGMusic.
     void PlayCharAudio(std::shared_ptr<engine::AudioClip> charAudio, bool isLoop, float volume);

@@ -99,6 +99,7 @@ engine::Routine SelectedCharacter::LoadDrawingScene() {
     if (services && !services->isNext) services->OpenLoadingPanel();
     if (services) services->placement = Placement::drawing_enter;
     co_await engine::WaitSeconds{0.3f};
+    if (switchBegins) switchBegins("Daubly Scene");
     Advertising::ShowInterstitial();
     co_await engine::WaitSeconds{0.4f};
     engine::SceneManager& scenes = GetEngine().Scenes();
@@ -123,6 +124,7 @@ engine::Routine SelectedCharacter::LoadAnimationScene() {
     ServiceManager* services = ServiceManager::instance();
     if (services) services->OpenLoadingPanel();
     co_await engine::WaitSeconds{0.3f};
+    if (switchBegins) switchBegins("CharacterAnimation");
     Advertising::ShowInterstitial();
     co_await engine::WaitSeconds{0.4f};
     engine::SceneManager& scenes = GetEngine().Scenes();

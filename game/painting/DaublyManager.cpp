@@ -133,6 +133,7 @@ void DaublyManager::Awake() {
     StartupChecking();
     SetNextCanvas = true;
     rig->Apply(0, true);
+    PrepareCanvasAhead();
 }
 
 void DaublyManager::Start() { Advertising::ShowBanner(); }

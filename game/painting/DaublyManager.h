@@ -51,6 +51,7 @@
 #include "engine/ui/Text.h"
 #include "game/painting/BrushStamps.h"
 #include "game/painting/CanvasHistory.h"
+#include "game/painting/CanvasPreparation.h"
 #include "game/painting/DirtyTiles.h"
 #include "game/painting/DrawMode.h"
 #include "skeleton/AnimationState.h"
@@ -208,6 +209,13 @@ public:
     // The tiles of `pixels` and `toSavePixels` written since a checkpoint: every write to
     // either buffer marks what it wrote (DirtyTiles.h), so a save copies only those.
     DirtyTiles dirtyTiles;
+    // The next canvas's picture work (clearing layers, outline, patterns) runs on a
+    // background thread from the moment the canvas is asked for until it is built; off,
+    // it is all done when the canvas is built. The canvas is the same either way.
+    bool prepareCanvasAhead = true;
+    struct PreparedParts {
+        bool clearing = false, outline = false, roller = false, bucket = false;
+    } preparedParts;  // which of the last canvas's parts came from its preparation
 
     // ---- Canvas --------------------------------------------------------------------------
     void SetCanvasImage(TexturePtr newTexture);  // the image becomes the canvas, then InitializeAllThings
@@ -351,6 +359,9 @@ private:
     void StartFadeTween(float alpha);
     void PopButton(engine::Object* button, float delay, std::function<void()> onDone = {});
     void PrepareCanvas();                        // reference picture, save path, position, SetNextCanvas
+    void PrepareCanvasAhead();                   // starts the picture work for images[ShapeIndex]
+    // What of the preparation fits the canvas being built (null when none does).
+    CanvasPreparation::Results* TakePreparedCanvas(const TexturePtr& image);
     void Finish();
     void SwitchToAnimationScene();
     void MoveCameraTo(glm::vec3 position, float size, std::function<void()> onArrival);
@@ -368,6 +379,9 @@ private:
     std::shared_ptr<const Bytes> savedInitialLayer;
     uint64_t initialLayerGeneration = 0, savedInitialLayerGeneration = 0;
     std::shared_ptr<DrawingMirror> saveMirror;  // the save's copies of the two buffers, made on first save
+    // Started when a canvas is asked for. Shared, not owned alone: components are copyable.
+    std::shared_ptr<CanvasPreparation> canvasPreparation;
+    CanvasPreparation::Results* prepared = nullptr;        // while InitializeAllThings runs
 };
 
 }  // namespace Quillby::Sketchory

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/PolygonOutline.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "game/geometry/MeshUtil.h"
@@ -45,6 +46,11 @@ void DaublyManager::SetCanvasImage(TexturePtr newTexture) {
 }
 
 void DaublyManager::InitializeAllThings() {
+    {
+        engine::Material* m = CanvasMaterial();
+        prepared = TakePreparedCanvas(m ? m->GetTexture(targetTexture) : nullptr);
+        preparedParts = {};
+    }
     brushSizeX1 = brushSize * 2;
     brushSizeXbrushSize = brushSize * brushSize;
     brushSizeX4 = brushSizeX1 * brushSizeX1;
@@ -98,10 +104,32 @@ void DaublyManager::InitializeAllThings() {
         const TexturePtr& part = ShapeIndex >= 0 && ShapeIndex < int(images.size()) ? images[size_t(ShapeIndex)] : nullptr;
         const int side = part ? std::max(part->Width(), part->Height()) : std::max(texWidth, texHeight);
         const int t = int(float(side) / 2.5f);
-        if (selectedPattern >= 0 && selectedPattern < int(customPatterns.size()))
-            Resize(customPatterns[size_t(selectedPattern)], t, t);
+        const CanvasPreparation::Inputs* in = prepared ? &canvasPreparation->In() : nullptr;
+        if (selectedPattern >= 0 && selectedPattern < int(customPatterns.size())) {
+            const TexturePtr& pattern = customPatterns[size_t(selectedPattern)];
+            CanvasPreparation::Pattern* roller = prepared ? &prepared->roller : nullptr;
+            if (roller && roller->side == t && in->patternIndex == selectedPattern && in->pattern == pattern &&
+                pattern->UpdateCount() == in->patternVersion && in->width == texWidth && in->height == texHeight) {
+                preparedParts.roller = true;
+                currentPattern = PatternTexture(std::move(roller->scaled), t);
+                customPatternWidth = customPatternHeight = t;
+                temparrayforPattern = std::move(roller->tiled);
+            } else {
+                Resize(pattern, t, t);
+            }
+        }
         const int s = std::max(texWidth, texHeight);
-        if (RainbowPattern) LoadFloodFillPattern(RainbowPattern, s, s);
+        if (RainbowPattern) {
+            CanvasPreparation::Pattern* bucket = prepared ? &prepared->bucket : nullptr;
+            if (bucket && bucket->side == s && in->rainbow == RainbowPattern && RainbowPattern->UpdateCount() == in->rainbowVersion) {
+                preparedParts.bucket = true;
+                currentPattern = PatternTexture(Bytes(bucket->scaled), s);
+                customPatternWidth = customPatternHeight = s;
+                floodFillPatternPixels = std::move(bucket->scaled);
+            } else {
+                LoadFloodFillPattern(RainbowPattern, s, s);
+            }
+        }
     }
 
     drawingTexture->filterMode = filterMode;
@@ -128,6 +156,61 @@ void DaublyManager::InitializeAllThings() {
     }
 
     tex = NewCanvasTexture(texWidth, texHeight);
+    prepared = nullptr;
+    canvasPreparation.reset();
+}
+
+void DaublyManager::PrepareCanvasAhead() {
+    canvasPreparation.reset();  // one asked for before and not built is not wanted any more
+    if (!prepareCanvasAhead || ShapeIndex < 0 || ShapeIndex >= int(images.size())) return;
+    const TexturePtr& image = images[size_t(ShapeIndex)];
+    if (!image || image->Format() != engine::TextureFormat::RGBA32 || image->Width() == 0 || image->Height() == 0) return;
+    CanvasPreparation::Inputs in;
+    in.image = image;
+    in.imageVersion = image->UpdateCount();
+    in.width = image->Width();
+    in.height = image->Height();
+    const auto raw = image->GetRawTextureData();
+    in.imagePixels.assign(raw.begin(), raw.end());
+    if (auto* outline = objToFollow ? objToFollow->GetComponent<engine::PolygonOutline>() : nullptr) {
+        in.traceOutline = true;
+        in.outlineOptions = outline->options;
+    }
+    CanvasPreparation::Pattern roller, bucket;
+    const auto usable = [](const TexturePtr& t) { return t && t->Width() > 0 && t->Height() > 0; };
+    if (!customPatterns.empty()) {
+        // The sides InitializeAllThings gives the roller's and the bucket's patterns.
+        const int side = std::max(in.width, in.height);
+        const int t = int(float(side) / 2.5f);
+        if (selectedPattern >= 0 && selectedPattern < int(customPatterns.size()) &&
+            usable(customPatterns[size_t(selectedPattern)]) && t > 0) {
+            in.pattern = customPatterns[size_t(selectedPattern)];
+            in.patternVersion = in.pattern->UpdateCount();
+            in.patternIndex = selectedPattern;
+            roller.side = t;
+            roller.source = in.pattern->Clone();
+        }
+        if (usable(RainbowPattern)) {
+            in.rainbow = RainbowPattern;
+            in.rainbowVersion = RainbowPattern->UpdateCount();
+            bucket.side = side;
+            bucket.source = RainbowPattern->Clone();
+        }
+    }
+    canvasPreparation = std::make_shared<CanvasPreparation>(std::move(in), std::move(roller), std::move(bucket));
+}
+
+CanvasPreparation::Results* DaublyManager::TakePreparedCanvas(const TexturePtr& image) {
+    if (!canvasPreparation) return nullptr;
+    const CanvasPreparation::Inputs& in = canvasPreparation->In();
+    const bool fits = image && in.image == image && image->UpdateCount() == in.imageVersion &&
+                      image->Width() == in.width && image->Height() == in.height && ShapeIndex >= 0 &&
+                      ShapeIndex < int(images.size()) && images[size_t(ShapeIndex)] == image;
+    if (!fits) {
+        canvasPreparation.reset();
+        return nullptr;
+    }
+    return &canvasPreparation->Take();
 }
 
 void DaublyManager::CreateFullScreenQuad() {
@@ -246,9 +329,6 @@ void DaublyManager::ReadMaskImage() {
 
 void DaublyManager::ReadClearingImage() {
     const size_t bytes = size_t(texWidth) * size_t(texHeight) * 4;
-    clearPixels.assign(bytes, 0);
-    toSavePixels.assign(bytes, 0);
-    toSaveClearPixels.assign(bytes, 0);
     ++initialLayerGeneration;
     dirtyTiles.MarkAll();
 
@@ -258,29 +338,30 @@ void DaublyManager::ReadClearingImage() {
         drawingTexture->CopyRect(*image, 0, 0, image->Width(), image->Height(), 0, 0);
         drawingTexture->Apply();
     }
-    std::span<const uint8_t> source;
-    if (drawingTexture) source = drawingTexture->GetRawTextureData();
-    totalBlackPixels = totalWhitePixels = totalcolorPixels = totalLightBluePixels = 0;
-    const size_t n = std::min(source.size(), bytes) / 4;
-    static constexpr uint8_t kOpaqueWhite[4] = {255, 255, 255, 255};
-    static constexpr uint8_t kMarker[4] = {225, 255, 255, 1};
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* s = source.data() + i * 4;
-        uint8_t* c = clearPixels.data() + i * 4;
-        const uint8_t r = s[0], g = s[1], b = s[2], a = s[3];
-        const bool grey = r == g && g == b;
-        if (grey && (r == 179 || r == 76) && a != 0) ++totalBlackPixels;
-        if (grey && r == 255 && a == 255) ++totalWhitePixels;
-        if (a >= 3 && a <= 254) ++totalLightBluePixels;
-        std::memcpy(c, s, 4);
-        if (a != 0) {
-            ++totalcolorPixels;
-            if (grey && r == 255) c[3] = 255;
-        }
-        const bool whiteInterior = grey && r == 255 && c[3] >= 200;
-        std::memcpy(toSavePixels.data() + i * 4, whiteInterior ? kOpaqueWhite : kMarker, 4);
-        std::memcpy(toSaveClearPixels.data() + i * 4, whiteInterior ? kOpaqueWhite : kMarker, 4);
+    // The drawing texture now holds the image: a preparation made from the same image
+    // (of the canvas's size) read the same bytes.
+    ClearingLayers read;
+    const bool ahead = prepared && image && canvasPreparation->In().image == image &&
+                       size_t(canvasPreparation->In().width) * size_t(canvasPreparation->In().height) * 4 == bytes &&
+                       drawingTexture && drawingTexture->GetRawTextureData().size() == bytes;
+    if (ahead) {
+        preparedParts.clearing = true;
+        read = std::move(prepared->clearing);
+    } else {
+        read.clear = std::move(clearPixels);  // their memory is reused
+        read.toSave = std::move(toSavePixels);
+        read.toSaveClear = std::move(toSaveClearPixels);
+        std::span<const uint8_t> source;
+        if (drawingTexture) source = drawingTexture->GetRawTextureData();
+        ReadClearingLayers(source, bytes, read);
     }
+    clearPixels = std::move(read.clear);
+    toSavePixels = std::move(read.toSave);
+    toSaveClearPixels = std::move(read.toSaveClear);
+    totalBlackPixels = read.black;
+    totalWhitePixels = read.white;
+    totalcolorPixels = read.colour;
+    totalLightBluePixels = read.lightBlue;
     if (BlackPixelsText) BlackPixelsText->text = "Black Area 100 %";
     if (totalPixelsText) totalPixelsText->text = "Total Area 100 %";
 }

@@ -29,15 +29,19 @@ void DaublyManager::CalculatePathOfShape() {
     const TexturePtr part = ShapeIndex >= 0 && ShapeIndex < int(images.size()) ? images[size_t(ShapeIndex)] : nullptr;
     if (!part) return;
     // Keep the white interior; with almost no white, fall back to everything fairly opaque.
-    std::vector<engine::Color32> source = part->GetPixels32();
-    const auto isWhite = [](engine::Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255; };
-    const bool fewWhite = std::count_if(source.begin(), source.end(), isWhite) < 100;
-    for (engine::Color32& c : source) {
-        if (fewWhite) {
-            if (c.a <= 99) c.a = 0;
-        } else if (!isWhite(c)) {
-            c.a = 0;
-        }
+    // A preparation of this picture has done it, and traced it, already.
+    const CanvasPreparation::Inputs* in = prepared ? &canvasPreparation->In() : nullptr;
+    const bool ahead = in && in->image == part && in->traceOutline && outline &&
+                       outline->options.minAlpha == in->outlineOptions.minAlpha &&
+                       outline->options.tolerance == in->outlineOptions.tolerance &&
+                       outline->options.minPoints == in->outlineOptions.minPoints;
+    std::vector<engine::Color32> source;
+    if (ahead) {
+        preparedParts.outline = true;
+        source = std::move(prepared->outlinePixels);
+    } else {
+        source = part->GetPixels32();
+        KeepOutlineInterior(source);
     }
     auto outlineTexture = engine::Texture::Create(part->Width(), part->Height());
     outlineTexture->SetPixels32(source);
@@ -46,8 +50,18 @@ void DaublyManager::CalculatePathOfShape() {
     follow.SetPosition({currentAttachmentPos.x, currentAttachmentPos.y, follow.Position().z});
     renderer->sprite = engine::Sprite::Create(outlineTexture, {0, 0, float(part->Width()), float(part->Height())},
                                               {0.5f, 0.5f}, 100.0f);
-    if (outline) outline->Recompute();
-    else objToFollow->AddComponent<engine::PolygonOutline>();
+    if (ahead) {
+        // As PolygonOutline::Recompute places what it traces: local units about the pivot.
+        const engine::Sprite& sprite = *renderer->sprite;
+        const glm::vec2 origin = sprite.pivot * glm::vec2(sprite.rect.width, sprite.rect.height);
+        outline->paths = std::move(prepared->outlinePaths);
+        for (engine::Path2D& traced : outline->paths)
+            for (glm::vec2& p : traced) p = (p - origin) / sprite.pixelsPerUnit;
+    } else if (outline) {
+        outline->Recompute();
+    } else {
+        objToFollow->AddComponent<engine::PolygonOutline>();
+    }
 
     StartRoutine(WaitWhile([this] {
         if (!objToFollow) return;

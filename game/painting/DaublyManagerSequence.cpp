@@ -197,6 +197,7 @@ void DaublyManager::PrepareCanvas() {
         SavePath = (std::filesystem::path(DrawingPath) / (part->name + ".dat")).string();
     if (changeSpineTextures* rig = changeSpineTex.Get()) currentAttachmentPos = rig->GetAttachmentOfSlot(ShapeIndex);
     SetNextCanvas = true;
+    PrepareCanvasAhead();
 }
 
 void DaublyManager::WhenAnimationIsCompleted() {

@@ -160,22 +160,9 @@ DaublyManager::TexturePtr DaublyManager::Resize(const TexturePtr& texture2D, int
     if (!scaled) return nullptr;
     customPatternWidth = scaled->Width();
     customPatternHeight = scaled->Height();
-    temparrayforPattern.assign(size_t(texWidth) * size_t(texHeight) * 4, 0);
     // Canvas pixel (k, j) takes pattern pixel (k mod targetX, j mod targetX): one period on both axes.
-    const auto src = scaled->GetRawTextureData();
-    const int period = targetX;
-    std::vector<uint8_t> row(size_t(texWidth) * 4, 0);
-    for (int j = 0; j < texHeight; ++j) {
-        const int pj = j % period;
-        std::fill(row.begin(), row.end(), 0);
-        if (pj < customPatternHeight)
-            for (int k = 0; k < texWidth; ++k) {
-                const int pk = k % period;
-                if (pk < customPatternWidth)
-                    std::memcpy(row.data() + size_t(k) * 4, src.data() + (size_t(pj) * size_t(customPatternWidth) + size_t(pk)) * 4, 4);
-            }
-        std::memcpy(temparrayforPattern.data() + size_t(j) * size_t(texWidth) * 4, row.data(), row.size());
-    }
+    TilePattern(scaled->GetRawTextureData(), customPatternWidth, customPatternHeight, targetX, texWidth, texHeight,
+                temparrayforPattern);
     return scaled;
 }
 

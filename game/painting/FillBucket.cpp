@@ -42,14 +42,86 @@ namespace {
 
 inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
+// The word whose bytes in memory are b0, b1, b2, b3. Built with shifts, not through memory:
+// writing bytes and reading them back as a word stalls store forwarding on every pixel.
+constexpr uint32_t Pack(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
+    if constexpr (std::endian::native == std::endian::little)
+        return b0 | b1 << 8 | b2 << 16 | b3 << 24;
+    else
+        return b3 | b2 << 8 | b1 << 16 | b0 << 24;
+}
+
 #if SKETCHORY_AVX2_BUCKET
 bool HaveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2");
     return have;
 }
 
+bool HaveAvx512() {
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return have;
+}
+
+// Sixteen pixels per step, the same bytes as Blend::Pixel, without the table: a gather costs
+// more here than working the paint's share out. With m = 255 - alpha, each channel's share
+// floor(m * K / 65025) (K = paint.C * paint.a, or 255 * paint.a for alpha) is
+// (m * ceil(K * 2^24 / 65025)) >> 24 exactly for every m <= 255 and K <= 65025: the rounded-up
+// factor is off by less than 2^-24, so the product is off by less than 1/65025, less than
+// the distance from any true quotient to the next integer. Alpha adds its own value; alpha 0
+// and 1 take the plain paint word.
+// The gradient's share: each pixel's alpha spread over its r, g, b bytes by one byte shuffle,
+// one 16-bit multiply per channel, and x / 255 as ((x + 1) * 257) >> 16 (exact for
+// x <= 65025). Unpacking and packing work within 128-bit lanes, so pixels come back in order.
+struct BlendFactors {
+    uint32_t factor[4];  // r, g, b, alpha
+    uint32_t opaquePaint;  // paint r, g, b with alpha 255
+};
+
+BlendFactors FactorsFor(Color32 paint) {
+    const uint64_t k[4] = {uint64_t(paint.r) * paint.a, uint64_t(paint.g) * paint.a, uint64_t(paint.b) * paint.a,
+                           uint64_t(255) * paint.a};
+    BlendFactors f{};
+    for (int c = 0; c < 4; ++c) f.factor[c] = uint32_t(((k[c] << 24) + 65024) / 65025);
+    f.opaquePaint = Pack(paint.r, paint.g, paint.b, 255);
+    return f;
+}
+
+__attribute__((target("avx512f,avx512bw"))) int BlendRunAvx512(const BlendFactors& f, const uint8_t* g, uint8_t* pix,
+                                                               uint8_t* save, int n) {
+    const __m512i spread = _mm512_broadcast_i32x4(_mm_set_epi32(int(0x800F0F0Fu), int(0x800B0B0Bu),
+                                                                int(0x80070707u), int(0x80030303u)));
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1), by257 = _mm512_set1_epi16(257);
+    const __m512i fr = _mm512_set1_epi32(int(f.factor[0])), fg = _mm512_set1_epi32(int(f.factor[1])),
+                  fb = _mm512_set1_epi32(int(f.factor[2])), fa = _mm512_set1_epi32(int(f.factor[3]));
+    const __m512i byte1 = _mm512_set1_epi32(0x0000FF00), byte2 = _mm512_set1_epi32(0x00FF0000),
+                  byte3 = _mm512_set1_epi32(int(0xFF000000u)), opaque = _mm512_set1_epi32(int(f.opaquePaint)),
+                  alphaTwo = _mm512_set1_epi32(0x02000000);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m512i v = _mm512_loadu_si512(g + 4 * k);
+        const __m512i spreadAlpha = _mm512_shuffle_epi8(v, spread);
+        const __m512i lo = _mm512_mullo_epi16(_mm512_unpacklo_epi8(v, zero), _mm512_unpacklo_epi8(spreadAlpha, zero));
+        const __m512i hi = _mm512_mullo_epi16(_mm512_unpackhi_epi8(v, zero), _mm512_unpackhi_epi8(spreadAlpha, zero));
+        const __m512i gradient = _mm512_packus_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(lo, one), by257),
+                                                     _mm512_mulhi_epu16(_mm512_add_epi16(hi, one), by257));
+        // (x & mask) | y is ternary-logic 0xEA; the four channel bytes never overlap.
+        const __m512i m = _mm512_srli_epi32(_mm512_andnot_si512(v, byte3), 24);
+        __m512i paint = _mm512_srli_epi32(_mm512_mullo_epi32(m, fr), 24);
+        paint = _mm512_ternarylogic_epi32(_mm512_srli_epi32(_mm512_mullo_epi32(m, fg), 16), byte1, paint, 0xEA);
+        paint = _mm512_ternarylogic_epi32(_mm512_srli_epi32(_mm512_mullo_epi32(m, fb), 8), byte2, paint, 0xEA);
+        paint = _mm512_ternarylogic_epi32(_mm512_mullo_epi32(m, fa), byte3, paint, 0xEA);
+        paint = _mm512_add_epi32(paint, _mm512_and_si512(v, byte3));
+        __m512i out = _mm512_add_epi8(paint, gradient);
+        out = _mm512_mask_mov_epi32(out, _mm512_cmplt_epu32_mask(v, alphaTwo), opaque);
+        _mm512_storeu_si512(pix + 4 * k, out);
+        _mm512_storeu_si512(save + 4 * k, out);
+    }
+    return k;
+}
+
 // Blend::Run's four-pixel step widened to eight (the same lane arithmetic, so the same
-// bytes), with the paint's share gathered from the table by alpha. Returns pixels done.
+// bytes), with the paint's share gathered from the table by alpha; from pixel k on, returns
+// pixels done.
 // The gradient's share of two pixels per 128-bit lane, in 16-bit lanes.
 __attribute__((target("avx2"))) inline __m256i GradientShareAvx2(__m256i px) {
     const __m256i one = _mm256_set1_epi16(1);
@@ -61,9 +133,8 @@ __attribute__((target("avx2"))) inline __m256i GradientShareAvx2(__m256i px) {
 }
 
 __attribute__((target("avx2"))) int BlendRunAvx2(const uint32_t* base, const uint8_t* g, uint8_t* pix, uint8_t* save,
-                                                 int n) {
+                                                 int n, int k) {
     const __m256i zero = _mm256_setzero_si256();
-    int k = 0;
     for (; k + 8 <= n; k += 8) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + 4 * k));
         // Unpacking and packing both work within 128-bit lanes, so the pixels come back in order.
@@ -80,15 +151,6 @@ __attribute__((target("avx2"))) int BlendRunAvx2(const uint32_t* base, const uin
 }
 #endif
 
-// The word whose bytes in memory are b0, b1, b2, b3. Built with shifts, not through memory:
-// writing bytes and reading them back as a word stalls store forwarding on every pixel.
-constexpr uint32_t Pack(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
-    if constexpr (std::endian::native == std::endian::little)
-        return b0 | b1 << 8 | b2 << 16 | b3 << 24;
-    else
-        return b3 | b2 << 8 | b1 << 16 | b0 << 24;
-}
-
 // Per gradient alpha a, the part of the blend that depends on the paint colour only:
 // rgb (255 - a) * paint.C * paint.a / 65025 and alpha a + (255 - a) * paint.a / 255; for
 // a < 2 the finished pixel (paint rgb, alpha 255). Adding the gradient's share a * g.C / 255
@@ -103,6 +165,9 @@ struct Blend {
             base[a] = Pack(c[0], c[1], c[2], c[3]);
         }
         paintWord = Pack(paint.r, paint.g, paint.b, paint.a);
+#if SKETCHORY_AVX2_BUCKET
+        factors = FactorsFor(paint);
+#endif
     }
 
     // x / 255 for 0 <= x <= 255 * 255, without a division.
@@ -118,7 +183,8 @@ struct Blend {
     void Run(const uint8_t* g, uint8_t* pix, uint8_t* save, int n) const {
         int k = 0;
 #if SKETCHORY_AVX2_BUCKET
-        if (HaveAvx2()) k = BlendRunAvx2(base, g, pix, save, n);
+        if (HaveAvx512()) k = BlendRunAvx512(factors, g, pix, save, n);
+        if (HaveAvx2()) k = BlendRunAvx2(base, g, pix, save, n, k);
 #endif
 #if defined(__SSE2__)
         // Four pixels at a time: the gradient's share in 16-bit lanes (a * g.C <= 65025, and
@@ -151,6 +217,9 @@ struct Blend {
 
     uint32_t base[256];
     uint32_t paintWord;
+#if SKETCHORY_AVX2_BUCKET
+    BlendFactors factors;
+#endif
 };
 
 bool Usable(const BucketLayers& l) {
@@ -220,6 +289,7 @@ public:
 #if defined(__SSE2__)
         horizontal = detail::HorizontalPassSse2, vertical = detail::VerticalPassSse2;
         if (auto wide = detail::VerticalPassAvx2IfAvailable()) vertical = wide;
+        if (auto wider = detail::VerticalPassAvx512IfAvailable()) vertical = wider;
 #endif
     }
 

@@ -1,6 +1,6 @@
 // The progress counts: a plain loop for any tail, SSE2 and AVX2 passes that count four or
 // eight pixels per step with lane counters (a comparison result of -1 is subtracted), and an
-// AVX-512 pass that counts comparison masks.
+// AVX-512 pass that counts two comparison masks and two saturated differences.
 #include "game/painting/ProgressCount.h"
 
 #include <algorithm>
@@ -101,54 +101,43 @@ __attribute__((target("avx2"))) size_t CountAvx2(const uint8_t* p, size_t n, Pro
     return i;
 }
 
-// Sixteen pixels per step, with as few mask-producing comparisons as possible (they are
-// what limits the pass): the four unpainted colours differ in the low four bits of red (76,
-// 179, 255 and 225 end in 0xC, 0x3, 0xF and 0x1), so a lane's red picks, through one table
-// lookup, the only unpainted colour it could be, and one comparison decides. A second lookup
-// gives the alpha bits that make that colour count as remaining outline (the two greys).
-// Alpha 3..199 is exactly 0x03000000 <= v <= 0xC7FFFFFF. Each mask
-// adds one to its lanes of a counter.
-__attribute__((target("avx512f,avx512bw,avx512dq"))) int HorizontalSum512(__m512i v) {
-    return HorizontalSum256(_mm256_add_epi32(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1)));
-}
-
-// counter += 1 in the lanes of `lanes`, in place. GCC 12 copies the counter around a
-// merge-masked subtract written with the intrinsic; the instruction itself needs no copy.
-__attribute__((target("avx512f,avx512bw,avx512dq"))) inline void AddOnes(__m512i& counter, __mmask16 lanes,
-                                                                          __m512i minusOne) {
-#if defined(__GNUC__) && !defined(__clang__)
-    asm("vpsubd %2, %0, %0%{%1%}" : "+v"(counter) : "Yk"(lanes), "v"(minusOne));
-#else
-    counter = _mm512_mask_sub_epi32(counter, lanes, counter, minusOne);
-#endif
-}
-
+// Sixteen pixels per step. The pass is limited by the number of vector instructions, so
+// each count takes as few as possible, and two of them are counted without a mask:
+// - the four unpainted colours differ in the low four bits of red (76, 179, 255 and 225
+//   end in 0xC, 0x3, 0xF and 0x1), so one table lookup by red gives the only unpainted
+//   colour a lane could be, and (v ^ t) & 0x00FFFFFF is zero exactly for it. Empty slots
+//   hold a red nibble one bit off, so they never match;
+// - the table's alpha is 0 for the greys and 0xFF for white and light blue, so on a
+//   matching lane v > t is "alpha above 0" for a grey and never for the others;
+// - v + 1 is 0 only for opaque white: min(v + 1, 1) counts the other pixels;
+// - alpha 3..199 is (alpha - 3) below 197: a saturating byte subtract of (v - 3 << 24) from
+//   197 << 24 leaves a nonzero alpha byte exactly then (the colour bytes saturate to 0).
+// The sums use the library's reduction: a call into the narrower helpers makes GCC 12 copy
+// every counter on every step.
 __attribute__((target("avx512f,avx512bw,avx512dq"))) size_t CountAvx512(const uint8_t* p, size_t n, ProgressCounts& c) {
-    constexpr uint32_t kNone = 0xFF000000u;  // never equals a colour with its alpha masked off
-    alignas(64) uint32_t colours[16], outline[16];
-    for (int k = 0; k < 16; ++k) colours[k] = kNone, outline[k] = 0;
-    for (uint32_t rgb : {kGrey76, kGrey179, kWhiteRgb, kLightBlue}) colours[rgb & 15] = rgb;
-    outline[kGrey76 & 15] = outline[kGrey179 & 15] = 0xFF000000u;
-    const __m512i colourTable = _mm512_load_si512(colours), outlineTable = _mm512_load_si512(outline);
-    const __m512i mask = _mm512_set1_epi32(int(kRgbMask)), ones = _mm512_set1_epi32(-1),
+    alignas(64) uint32_t colours[16];
+    for (uint32_t k = 0; k < 16; ++k) colours[k] = k ^ 1u;
+    for (uint32_t rgb : {kGrey76, kGrey179}) colours[rgb & 15] = rgb;
+    for (uint32_t rgb : {kWhiteRgb, kLightBlue}) colours[rgb & 15] = rgb | 0xFF000000u;
+    const __m512i table = _mm512_load_si512(colours);
+    const __m512i rgbMask = _mm512_set1_epi32(int(kRgbMask)), ones = _mm512_set1_epi32(-1), one = _mm512_set1_epi32(1),
                   lightLow = _mm512_set1_epi32(0x03000000), lightSpan = _mm512_set1_epi32(int(0xC5000000u));
-    __m512i black = _mm512_setzero_si512(), unpainted = black, white = black, light = black;
+    __m512i black = _mm512_setzero_si512(), unpainted = black, notWhite = black, light = black;
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         const __m512i v = _mm512_loadu_si512(p + i * 4);
-        const __m512i rgb = _mm512_and_si512(v, mask);
-        const __mmask16 isUnpainted = _mm512_cmpeq_epi32_mask(_mm512_permutexvar_epi32(rgb, colourTable), rgb);
-        const __mmask16 isBlack = _mm512_mask_test_epi32_mask(isUnpainted, v, _mm512_permutexvar_epi32(rgb, outlineTable));
-        const __mmask16 inLight = _mm512_cmplt_epu32_mask(_mm512_sub_epi32(v, lightLow), lightSpan);
-        AddOnes(black, isBlack, ones);
-        AddOnes(unpainted, isUnpainted, ones);
-        AddOnes(white, _mm512_cmpeq_epi32_mask(v, ones), ones);
-        AddOnes(light, inLight, ones);
+        const __m512i t = _mm512_permutexvar_epi32(v, table);  // indexed by the low four bits of red
+        const __mmask16 isUnpainted = _mm512_testn_epi32_mask(_mm512_xor_si512(v, t), rgbMask);
+        unpainted = _mm512_mask_sub_epi32(unpainted, isUnpainted, unpainted, ones);
+        black = _mm512_mask_sub_epi32(black, _mm512_mask_cmpgt_epu32_mask(isUnpainted, v, t), black, ones);
+        notWhite = _mm512_add_epi32(notWhite, _mm512_min_epu32(_mm512_sub_epi32(v, ones), one));
+        const __m512i inLight = _mm512_subs_epu8(lightSpan, _mm512_sub_epi32(v, lightLow));
+        light = _mm512_add_epi32(light, _mm512_min_epu32(inLight, one));
     }
-    c.blackRemaining += HorizontalSum512(black);
-    c.unpainted += HorizontalSum512(unpainted);
-    c.whiteRemaining += HorizontalSum512(white);
-    c.lightBlueRemaining += HorizontalSum512(light);
+    c.blackRemaining += _mm512_reduce_add_epi32(black);
+    c.unpainted += _mm512_reduce_add_epi32(unpainted);
+    c.whiteRemaining += int(i) - _mm512_reduce_add_epi32(notWhite);
+    c.lightBlueRemaining += _mm512_reduce_add_epi32(light);
     return i;
 }
 
@@ -172,18 +161,43 @@ ProgressCounts CountProgressPlain(std::span<const uint8_t> rgba, size_t pixelCou
     return c;
 }
 
-ProgressCounts CountProgress(std::span<const uint8_t> rgba, size_t pixelCount) {
+bool ProgressPassRuns(ProgressPass pass) {
+    switch (pass) {
+        case ProgressPass::Plain: return true;
+#if SKETCHORY_X86
+        case ProgressPass::Sse2: return true;
+        case ProgressPass::Avx2: return HaveAvx2();
+        case ProgressPass::Avx512: return HaveAvx512();
+#endif
+        default: return false;
+    }
+}
+
+ProgressCounts CountProgressWith(ProgressPass pass, std::span<const uint8_t> rgba, size_t pixelCount) {
     const size_t n = std::min(pixelCount, rgba.size() / 4);
     ProgressCounts c;
     size_t done = 0;
 #if SKETCHORY_X86
     // Lane counters are 32-bit: a canvas is far below 2^31 pixels per lane.
-    done = HaveAvx512() ? CountAvx512(rgba.data(), n, c)
-           : HaveAvx2() ? CountAvx2(rgba.data(), n, c)
-                        : CountSse2(rgba.data(), n, c);
+    if (ProgressPassRuns(pass)) {
+        if (pass == ProgressPass::Avx512) done = CountAvx512(rgba.data(), n, c);
+        if (pass == ProgressPass::Avx2) done = CountAvx2(rgba.data(), n, c);
+        if (pass == ProgressPass::Sse2) done = CountSse2(rgba.data(), n, c);
+    }
 #endif
     CountRange(rgba.data(), done, n, c);
     return c;
+}
+
+ProgressCounts CountProgress(std::span<const uint8_t> rgba, size_t pixelCount) {
+#if SKETCHORY_X86
+    const ProgressPass widest = HaveAvx512() ? ProgressPass::Avx512
+                                : HaveAvx2() ? ProgressPass::Avx2
+                                             : ProgressPass::Sse2;
+#else
+    const ProgressPass widest = ProgressPass::Plain;
+#endif
+    return CountProgressWith(widest, rgba, pixelCount);
 }
 
 }  // namespace Quillby::Sketchory

@@ -26,4 +26,10 @@ ProgressCounts CountProgress(std::span<const uint8_t> rgba, size_t pixelCount);
 // The same counts with the plain loop only (the reference the fast paths are tested against).
 ProgressCounts CountProgressPlain(std::span<const uint8_t> rgba, size_t pixelCount);
 
+// Each pass by name, so tests can hold every one this processor runs to the plain loop
+// (CountProgress picks the widest). A pass the processor or build lacks does not run.
+enum class ProgressPass { Plain, Sse2, Avx2, Avx512 };
+bool ProgressPassRuns(ProgressPass pass);
+ProgressCounts CountProgressWith(ProgressPass pass, std::span<const uint8_t> rgba, size_t pixelCount);
+
 }  // namespace Quillby::Sketchory

@@ -1,8 +1,10 @@
 // Re-mapped copies (size, placement, premultiplied pixels, linked meshes, refusals),
-// the region-texture cache, and textures and pictures cut from atlas regions.
+// the region-texture cache, textures and pictures cut from atlas regions, and the
+// premultiplication's rounding for every colour at every alpha.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "skeleton/AttachmentRemap.h"
 #include "skeleton/MeshAttachment.h"
@@ -240,4 +242,27 @@ TEST(RegionTexturesTest, TexturesAndPicturesFromRegionsOfAScaledPage) {
     AtlasRegion loose;
     EXPECT_EQ(ToTexture(loose), nullptr);
     EXPECT_EQ(ToPicture(loose), nullptr);
+}
+
+TEST(RegionTexturesTest, PremultiplyRoundsEveryColourAtEveryAlpha) {
+    std::vector<uint8_t> rgba;
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned c = 0; c < 256; ++c) rgba.insert(rgba.end(), {uint8_t(c), uint8_t(255 - c), uint8_t(c ^ 0x5a), uint8_t(a)});
+    const std::vector<uint8_t> straight = rgba;
+    // Lengths that leave 0 to 3 pixels after the groups of four, and a torn last pixel.
+    for (size_t pixels : {size_t(256 * 256), size_t(1), size_t(3), size_t(6), size_t(4093)}) {
+        SCOPED_TRACE(pixels);
+        rgba = straight;
+        const size_t bytes = pixels * 4 + (pixels == 6 ? 2 : 0);
+        PremultiplyPixels(std::span<uint8_t>(rgba.data(), bytes));
+        size_t wrong = 0;
+        for (size_t i = 0; i < rgba.size(); ++i) {
+            const size_t p = i / 4 * 4;
+            const unsigned a = straight[p + 3];
+            const bool touched = p + 4 <= bytes && i % 4 != 3;
+            const unsigned expected = touched ? (straight[i] * a + 127u) / 255u : straight[i];
+            wrong += rgba[i] != expected;
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
 }

@@ -4,13 +4,13 @@
 # corner, like the headless scripts' (docs/headless.md); the functions turn them round for X.
 #
 # Every input is written to $work/events.tsv with the wall-clock time xdotool returned
-# (it has handed the event to the X server by then), so the game's --stats rows, which
-# carry the wall clock too, can be lined up with it.
+# (it has handed the event to the X server by then) and the time it was started, so the
+# game's --stats rows, which carry the wall clock too, can be lined up with it.
 
 skip() { echo "SKIPPED: $*"; exit 77; }  # ctest's SKIP_RETURN_CODE
 fail() { echo "FAILED: $*" >&2; exit 1; }
 note() { echo "  $*"; }
-now() { date +%s.%N; }
+now() { if [ -n "${EPOCHREALTIME:-}" ]; then echo "${EPOCHREALTIME/,/.}"; else date +%s.%N; fi; }
 
 xvfb_pid=""
 game_pid=""
@@ -84,7 +84,10 @@ stop_game() {
   game_pid=""
 }
 
-event() { printf '%s\t%s\n' "$(now)" "$*" >>"$work/events.tsv"; }
+# xdotool, noting when it was started: its event reaches the X server between then and
+# its return, which event writes down.
+send() { sent_at=${EPOCHREALTIME:-$(date +%s.%N)}; sent_at=${sent_at/,/.}; xdotool "$@"; }
+event() { printf '%s\t%s\t%s\n' "$(now)" "$*" "${sent_at:-}" >>"$work/events.tsv"; }
 xy() { echo "$1 $((win_h - 1 - $2))"; }  # lower-left origin to X's upper-left
 
 # Interface layouts are written in units of a canvas 1008 units high that scales with the
@@ -94,10 +97,10 @@ ui() { echo "$((win_w / 2 + $1 * win_h / 1008)) $((win_h / 2 + $2 * win_h / 1008
 tap() {  # X Y
   xdotool mousemove --window "$wid" $(xy "$1" "$2")
   sleep 0.05
-  xdotool mousedown 1
+  send mousedown 1
   event "down $1 $2"
   sleep 0.08
-  xdotool mouseup 1
+  send mouseup 1
   event "up $1 $2"
 }
 
@@ -105,7 +108,7 @@ tap() {  # X Y
 stroke() {  # X1 Y1 X2 Y2 ...
   xdotool mousemove --window "$wid" $(xy "$1" "$2")
   sleep 0.05
-  xdotool mousedown 1
+  send mousedown 1
   event "down $1 $2"
   shift 2
   local x y
@@ -113,15 +116,15 @@ stroke() {  # X1 Y1 X2 Y2 ...
     x=$1 y=$2
     shift 2
     sleep 0.03
-    xdotool mousemove --window "$wid" $(xy "$x" "$y")
+    send mousemove --window "$wid" $(xy "$x" "$y")
     event "move $x $y"
   done
   sleep 0.03
-  xdotool mouseup 1
+  send mouseup 1
   event "up $x $y"
 }
 
-key() { xdotool key --clearmodifiers "$1"; event "key $1"; }
+key() { send key --clearmodifiers "$1"; event "key $1"; }
 
 # The window's picture as a person sees it.
 shot() {  # NAME -> $work/shots/NAME.png
@@ -189,20 +192,24 @@ count_colour() {  # NAME REGION "rgb(R,G,B)" FUZZ%
 
 # Stroke latency: for each pointer press sent, the time until the end of the frame that
 # took it in (the first frame after the press whose pointer went down, and before the next
-# press was sent; a press no frame took in is counted apart).
+# press was sent; a press no frame took in is counted apart). The press reached the X
+# server between the start of the xdotool that sent it and its return, so each figure is
+# given as a range: from xdotool's return (at least 0) to from its start.
 stroke_latency() {
   awk -F'\t' '
-    FNR == NR { if ($2 ~ /^down /) sent[++n] = $1; next }
+    FNR == NR { if ($2 ~ /^down /) { ++n; back[n] = $1; sent[n] = ($3 != "" ? $3 : $1) }; next }
     NF >= 9 && $1 ~ /^[0-9]+$/ && $8 == "down" { frames[++m] = $3 }
     END {
       j = 1
       for (i = 1; i <= n; ++i) {
         while (j <= m && frames[j] < sent[i]) ++j
         if (j > m || (i < n && frames[j] >= sent[i + 1])) { ++missed; continue }
-        d = (frames[j] - sent[i]) * 1000; all[++k] = d; sum += d
-        if (d > worst) worst = d
+        hi = (frames[j] - sent[i]) * 1000; lo = (frames[j] - back[i]) * 1000; if (lo < 0) lo = 0
+        ++k; sumHi += hi; sumLo += lo
+        if (hi > worstHi) worstHi = hi
+        if (lo > worstLo) worstLo = lo
       }
-      if (k) printf "%d presses, mean %.1f ms, worst %.1f ms from the press to the end of the frame that took it", k, sum / k, worst
+      if (k) printf "%d presses, mean %.1f-%.1f ms, worst %.1f-%.1f ms from the press to the end of the frame that took it", k, sumLo / k, sumHi / k, worstLo, worstHi
       if (missed) printf "; %d not taken in", missed
       printf "\n"
     }' "$work/events.tsv" "$work/stats.tsv"

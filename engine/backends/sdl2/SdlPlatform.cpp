@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Texture.h"
 
@@ -70,6 +73,13 @@ struct SdlPlatform::State {
     void Evict();
     Uint64 lastCounter = 0;
     double lastSwapSeconds = 0;  // SDL_RenderPresent of the last frame
+    bool vsync = false;          // SDL_RenderPresent waits for the refresh: no pacing of our own
+    FramePacer pacer;
+    double frameStart = 0;       // seconds, SDL's counter
+    InputWaiting waiting = InputWaiting::Nothing;  // what the pumps since the frame began brought
+    bool quit = false;
+    double Now() const { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+    void Saw(InputWaiting w) { waiting = std::max(waiting, w); }
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_BlendMode premultiplied = SDL_BLENDMODE_INVALID;
@@ -114,7 +124,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::string& title, glm::iv
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    s.renderer = SDL_CreateRenderer(s.window, -1, offscreen ? 0 : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No vsync: a swap that waits for the refresh would hold a press that arrives during it
+    // for a whole extra frame, so the game paces its frames itself (WaitForNextFrame) and
+    // starts the next one as soon as a finger moves. SDL_RENDER_VSYNC=1 turns vsync back on.
+    s.renderer = SDL_CreateRenderer(s.window, -1, offscreen ? 0 : SDL_RENDERER_ACCELERATED);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
         if (error) *error = SDL_GetError();
@@ -128,7 +141,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::string& title, glm::iv
     s.lastCounter = SDL_GetPerformanceCounter();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
-    Log::Info(std::string("window open, renderer ") + info.name);
+    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0) s.pacer.period = 1.0 / mode.refresh_rate;
+    s.frameStart = s.Now();
+    Log::Info(std::string("window open, renderer ") + info.name + (s.vsync ? ", vsync" : ""));
     SDL_AddEventWatch(WatchSuspend, p.get());
     {
         std::lock_guard lock(destroyedMutex);
@@ -274,19 +291,28 @@ bool SdlPlatform::PumpEvents(Input& input) {
         float sx = float(out.x) / float(std::max(winW, 1)), sy = float(out.y) / float(std::max(winH, 1));
         return glm::vec2(float(x) * sx, float(out.y) - float(y) * sy);
     };
-    bool keepGoing = true;
+    State& s = *state;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepGoing = false; break;
+            case SDL_QUIT:
+                s.quit = true;
+                s.Saw(InputWaiting::Press);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) input.PointerPressed(toScreen(e.button.x, e.button.y));
+                s.Saw(InputWaiting::Press);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) input.PointerReleased(toScreen(e.button.x, e.button.y));
+                s.Saw(InputWaiting::Press);
                 break;
-            case SDL_MOUSEMOTION: input.PointerMoved(toScreen(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                input.PointerMoved(toScreen(e.motion.x, e.motion.y));
+                s.Saw(InputWaiting::Motion);
+                break;
             case SDL_KEYDOWN: {
+                s.Saw(InputWaiting::Press);
                 if (e.key.repeat) break;
                 std::string name = KeyName(e.key.keysym.sym);
                 // Shortcuts arrive as one name, "ctrl+z" or "ctrl+shift+z", as a script writes them.
@@ -297,13 +323,34 @@ bool SdlPlatform::PumpEvents(Input& input) {
                 input.KeyPressed(name);
                 break;
             }
-            case SDL_KEYUP: input.KeyReleased(KeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP:
+                input.KeyReleased(KeyName(e.key.keysym.sym));
+                s.Saw(InputWaiting::Press);
+                break;
             default:
                 if (controllers) controllers->Handle(e, input);
+                s.Saw(InputWaiting::Motion);
                 break;
         }
     }
-    return keepGoing;
+    return !s.quit;
+}
+
+bool SdlPlatform::WaitForNextFrame(Input& input) {
+    State& s = *state;
+    s.waiting = InputWaiting::Nothing;  // what the last frame's own pump took, it has handled
+    if (!s.vsync) {
+        for (;;) {
+            if (!PumpEvents(input)) return false;
+            const double wait = s.pacer.Wait(s.frameStart, s.Now(), s.waiting);
+            if (wait <= 0) break;
+            // SDL wakes at the next event or after whole milliseconds; less than one is slept.
+            if (const int ms = int(wait * 1000); ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+            else std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    s.frameStart = s.Now();
+    return !s.quit;
 }
 
 void SdlPlatform::Present(const DrawList& frame) {

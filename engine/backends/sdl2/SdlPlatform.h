@@ -5,7 +5,7 @@
 //                [X] textured, vertex-coloured geometry via SDL_RenderGeometry with
 //                the four blend modes  [X] texture uploads only when a texture changed
 //                [X] clip rectangles  [X] open URL  [X] preference path  [X] preferred locales
-//                [X] the executable's folder
+//                [X] the executable's folder  [X] frames paced by the game, started early by input
 //                [X] rumble on the first game controller or haptic device that has it (SdlOutside.cpp)
 //   Missing:     [ ] multi-touch (SDL turns the first finger into mouse events; one pointer is all we use)
 //   Audio is SdlAudio.h; text is SdlFont.h.
@@ -36,6 +36,9 @@ public:
 
     const char* Name() const override { return "sdl2"; }
     bool PumpEvents(Input& input) override;
+    // Without vsync (the default: see Open) frames are paced here, one per display refresh,
+    // and start early when input arrives (FramePacer).
+    bool WaitForNextFrame(Input& input) override;
     void Present(const DrawList& frame) override;
     glm::ivec2 ScreenSize() const override;
     bool OpenURL(const std::string& url) override;

@@ -155,11 +155,41 @@ __attribute__((target("avx2"))) void VerticalPassAvx2(const int16_t* r0, const i
     }
     if (i < count) VerticalPassSse2(r0 + i, r1 + i, w1, out + i, count - i);
 }
+
+__attribute__((target("avx512f,avx512bw"))) __m512i Blend32Avx512(const int16_t* a, const int16_t* b, __m512i w,
+                                                                     __m512i round) {
+    const __m512i va = _mm512_loadu_si512(a), vb = _mm512_loadu_si512(b);
+    __m512i lo = _mm512_madd_epi16(_mm512_unpacklo_epi16(va, vb), w);
+    __m512i hi = _mm512_madd_epi16(_mm512_unpackhi_epi16(va, vb), w);
+    lo = _mm512_srai_epi32(_mm512_add_epi32(lo, round), kVerticalShift);
+    hi = _mm512_srai_epi32(_mm512_add_epi32(hi, round), kVerticalShift);
+    return _mm512_packs_epi32(lo, hi);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void VerticalPassAvx512(const int16_t* r0, const int16_t* r1, int w1,
+                                                                    uint8_t* out, int count) {
+    const __m512i w = _mm512_set1_epi32(static_cast<int32_t>(
+        static_cast<uint32_t>((1 << kVerticalBits) - w1) | (static_cast<uint32_t>(w1) << 16)));
+    const __m512i round = _mm512_set1_epi32(kVerticalRound);
+    // packus leaves the eight-byte groups of its two operands alternating: a0 b0 a1 b1 ...
+    const __m512i order = _mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0);
+    int i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i bytes = _mm512_packus_epi16(Blend32Avx512(r0 + i, r1 + i, w, round),
+                                                  Blend32Avx512(r0 + i + 32, r1 + i + 32, w, round));
+        _mm512_storeu_si512(out + i, _mm512_permutexvar_epi64(order, bytes));
+    }
+    if (i < count) VerticalPassAvx2(r0 + i, r1 + i, w1, out + i, count - i);
+}
 }  // namespace
 
 VerticalPass VerticalPassAvx2IfAvailable() { return __builtin_cpu_supports("avx2") ? VerticalPassAvx2 : nullptr; }
+VerticalPass VerticalPassAvx512IfAvailable() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? VerticalPassAvx512 : nullptr;
+}
 #else
 VerticalPass VerticalPassAvx2IfAvailable() { return nullptr; }
+VerticalPass VerticalPassAvx512IfAvailable() { return nullptr; }
 #endif
 
 #endif

@@ -42,6 +42,8 @@ void VerticalPassSse2(const int16_t* row0, const int16_t* row1, int weight1, uin
 // null when this processor or build has none.
 using VerticalPass = void (*)(const int16_t* row0, const int16_t* row1, int weight1, uint8_t* out, int count);
 VerticalPass VerticalPassAvx2IfAvailable();
+// The same with AVX-512BW, thirty-two intermediates per step; null without it.
+VerticalPass VerticalPassAvx512IfAvailable();
 #else
 inline constexpr bool kHaveSse2 = false;
 #endif

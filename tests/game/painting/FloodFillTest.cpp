@@ -203,6 +203,37 @@ TEST_P(PaintBucketTest, GradientBlend) {
     }
 }
 
+// Every gradient alpha against every channel value, in runs long enough for the widest
+// vector step and with leftovers, held to the stated blend formula.
+TEST(PaintBucketBlendTest, EveryAlphaAndChannelValueFollowsTheFormula) {
+    const int w = 256 + 13, h = 256;
+    const int side = GradientSide(w, h), x = w / 2, y = h / 2, x0 = x - side / 2, y0 = y - side / 2;
+    // Canvas pixel (i, j) sees gradient alpha i and channels j, 255 - j, j * 7 + i.
+    std::vector<uint8_t> gradient(size_t(side) * size_t(side) * 4, 0);
+    auto source = [&](int i, int j) {
+        const int a = i % 256;
+        return Color32{uint8_t(j), uint8_t(255 - j), uint8_t(j * 7 + i), uint8_t(a)};
+    };
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) Put(gradient, side, i - x0, j - y0, source(i, j));
+    for (const Color32 paint : {Color32{30, 140, 250, 255}, Color32{200, 100, 50, 128}, Color32{255, 255, 255, 0}}) {
+        Canvas c(w, h);
+        ASSERT_TRUE(PaintBucketPass(c.Layers(), paint, ConstPixelBuffer::Of(gradient, side, side), x, y));
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const Color32 g = source(i, j);
+                Color32 want{paint.r, paint.g, paint.b, 255};
+                if (g.a >= 2) {
+                    auto channel = [&](int pc, int gc) { return uint8_t((255 - g.a) * pc * paint.a / 65025 + g.a * gc / 255); };
+                    want = {channel(paint.r, g.r), channel(paint.g, g.g), channel(paint.b, g.b),
+                            uint8_t(g.a + (255 - g.a) * paint.a / 255)};
+                }
+                ASSERT_EQ(At(c.pixels, w, i, j), want) << "gradient alpha " << int(g.a) << " at " << i << "," << j;
+                ASSERT_EQ(At(c.toSave, w, i, j), want);
+            }
+    }
+}
+
 TEST_P(PaintBucketTest, SquareEndsNearTheEdgeOfANonSquareCanvas) {
     struct Row {
         int w, h, x, y;
