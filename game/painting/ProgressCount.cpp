@@ -105,32 +105,40 @@ __attribute__((target("avx2"))) size_t CountAvx2(const uint8_t* p, size_t n, Pro
 // each count takes as few as possible, and two of them are counted without a mask:
 // - the four unpainted colours differ in the low four bits of red (76, 179, 255 and 225
 //   end in 0xC, 0x3, 0xF and 0x1), so one table lookup by red gives the only unpainted
-//   colour a lane could be, and (v ^ t) & 0x00FFFFFF is zero exactly for it. Empty slots
-//   hold a red nibble one bit off, so they never match;
-// - the table's alpha is 0 for the greys and 0xFF for white and light blue, so on a
-//   matching lane v > t is "alpha above 0" for a grey and never for the others;
-// - v + 1 is 0 only for opaque white: min(v + 1, 1) counts the other pixels;
+//   colour t a lane could be, and x = v ^ t has that nibble's bits from the table alone.
+//   The greys and light blue carry a marker there (bit 0 or 2), empty slots bit 1; the
+//   unpainted test ignores bits 0 and 2 and alpha, so x & 0x00FFFFFA is zero exactly for
+//   the four colours;
+// - the table's alpha is 0 for the greys and 0xFF for white and light blue, and each marker
+//   raises the table's nibble above the pixel's, so on an unpainted lane v > t is "alpha
+//   above 0" for a grey and never for the others;
+// - with white's slot 0xFFFFFFFF and a marker on every other, x is 0 only for opaque white:
+//   min(x, 1) counts the other pixels;
 // - alpha 3..199 is (alpha - 3) below 197: a saturating byte subtract of (v - 3 << 24) from
 //   197 << 24 leaves a nonzero alpha byte exactly then (the colour bytes saturate to 0).
 // The sums use the library's reduction: a call into the narrower helpers makes GCC 12 copy
 // every counter on every step.
 __attribute__((target("avx512f,avx512bw,avx512dq"))) size_t CountAvx512(const uint8_t* p, size_t n, ProgressCounts& c) {
     alignas(64) uint32_t colours[16];
-    for (uint32_t k = 0; k < 16; ++k) colours[k] = k ^ 1u;
-    for (uint32_t rgb : {kGrey76, kGrey179}) colours[rgb & 15] = rgb;
-    for (uint32_t rgb : {kWhiteRgb, kLightBlue}) colours[rgb & 15] = rgb | 0xFF000000u;
+    for (uint32_t k = 0; k < 16; ++k) colours[k] = k ^ 2u;
+    colours[kGrey76 & 15] = kGrey76 ^ 1u;    // nibble 0xC -> 0xD
+    colours[kGrey179 & 15] = kGrey179 ^ 4u;  // 0x3 -> 0x7
+    colours[kWhiteRgb & 15] = 0xFFFFFFFFu;
+    colours[kLightBlue & 15] = (kLightBlue ^ 4u) | 0xFF000000u;  // 0x1 -> 0x5
     const __m512i table = _mm512_load_si512(colours);
-    const __m512i rgbMask = _mm512_set1_epi32(int(kRgbMask)), ones = _mm512_set1_epi32(-1), one = _mm512_set1_epi32(1),
-                  lightLow = _mm512_set1_epi32(0x03000000), lightSpan = _mm512_set1_epi32(int(0xC5000000u));
+    const __m512i unpaintedBits = _mm512_set1_epi32(0x00FFFFFA), ones = _mm512_set1_epi32(-1),
+                  one = _mm512_set1_epi32(1), lightLow = _mm512_set1_epi32(0x03000000),
+                  lightSpan = _mm512_set1_epi32(int(0xC5000000u));
     __m512i black = _mm512_setzero_si512(), unpainted = black, notWhite = black, light = black;
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         const __m512i v = _mm512_loadu_si512(p + i * 4);
         const __m512i t = _mm512_permutexvar_epi32(v, table);  // indexed by the low four bits of red
-        const __mmask16 isUnpainted = _mm512_testn_epi32_mask(_mm512_xor_si512(v, t), rgbMask);
+        const __m512i x = _mm512_xor_si512(v, t);
+        const __mmask16 isUnpainted = _mm512_testn_epi32_mask(x, unpaintedBits);
         unpainted = _mm512_mask_sub_epi32(unpainted, isUnpainted, unpainted, ones);
         black = _mm512_mask_sub_epi32(black, _mm512_mask_cmpgt_epu32_mask(isUnpainted, v, t), black, ones);
-        notWhite = _mm512_add_epi32(notWhite, _mm512_min_epu32(_mm512_sub_epi32(v, ones), one));
+        notWhite = _mm512_add_epi32(notWhite, _mm512_min_epu32(x, one));
         const __m512i inLight = _mm512_subs_epu8(lightSpan, _mm512_sub_epi32(v, lightLow));
         light = _mm512_add_epi32(light, _mm512_min_epu32(inLight, one));
     }
