@@ -1,7 +1,9 @@
 // The loading panel's objects.
 #include "app/scenes/OverlayLoadingPanel.h"
 
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/SceneAssets.h"
+#include "app/scenes/ScenePictures.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -13,7 +15,7 @@ engine::Object* AddLoadingPanel(engine::Engine& e, engine::Object* overlayCanvas
     panel->SetAnchors({0, 0}, {1, 1});
     panel->SetSizeDelta({0, 0});
     auto* face = panel->GetObject().AddComponent<engine::Image>();
-    if (auto picture = LoadPicture("UI/Loading/Panel")) face->sprite = engine::Sprite::FromTexture(picture);
+    if (auto picture = OverlayPicture("UI/Loading/Panel")) face->sprite = engine::Sprite::FromTexture(picture);
     else face->color = {0.55f, 0.8f, 0.95f, 1.0f};
 
     engine::RectTransform* spinner = engine::CreateUiObject(e, "LoadingSpinner", &panel->GetObject());
@@ -21,10 +23,17 @@ engine::Object* AddLoadingPanel(engine::Engine& e, engine::Object* overlayCanvas
     spinner->SetSizeDelta({200, 200});
     auto* turning = spinner->GetObject().AddComponent<engine::Image>();
     turning->raycastTarget = false;
-    if (auto picture = LoadPicture("UI/Loading/Spinner")) turning->sprite = engine::Sprite::FromTexture(picture);
+    if (auto picture = OverlayPicture("UI/Loading/Spinner")) turning->sprite = engine::Sprite::FromTexture(picture);
     spinner->GetObject().AddComponent<SpinnerTurn>();
     panel->GetObject().SetActive(false);
+    panel->GetObject().AddComponent<DecodeSelectionAhead>();  // after: only an opening counts
     return &panel->GetObject();
+}
+
+void DecodeSelectionAhead::OnEnable() {
+    const engine::Scene* scene = GetEngine().Scenes().ActiveScene();
+    const std::string name = scene ? scene->Name() : std::string();
+    if (name == "Daubly Scene" || name == "CharacterAnimation") PrefetchScenePictures({"Selection Scene"});
 }
 
 void SpinnerTurn::Update() {

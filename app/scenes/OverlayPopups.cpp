@@ -1,5 +1,6 @@
 // The privacy notice (shown until a parent accepts it; its links open without the gate)
 // and the rate-us panel with its star row.
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/OverlayScene.h"
 #include "app/scenes/OverlayWidgets.h"
 #include "app/scenes/SceneAssets.h"
@@ -60,8 +61,8 @@ void BuildOverlayRateUsPanel(engine::Engine& e, OverlayParts& parts) {
     engine::RectTransform* backdrop = Backdrop(e, "RateUsPanel", parts.canvas);
     parts.settings->RateUsPanel = &backdrop->GetObject();
     auto* row = backdrop->GetObject().AddComponent<RateUs>();
-    row->offStar = LoadPicture("UI/Stars/Off");
-    row->onStar = LoadPicture("UI/Stars/On");
+    row->offStar = OverlayPicture("UI/Stars/Off");
+    row->onStar = OverlayPicture("UI/Stars/On");
 
     engine::RectTransform* panel = Box(e, "RateUsBox", &backdrop->GetObject(), {0.5f, 0.5f}, {0, 0}, {960, 640});
     Picture(&panel->GetObject(), "UI/Panel", {1, 0.97f, 0.9f, 1});

@@ -2,6 +2,7 @@
 #include "app/scenes/OverlayScene.h"
 
 #include "app/scenes/OverlayLoadingPanel.h"
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/OverlayWidgets.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@ void BuildOverlay(engine::Engine& e, engine::Scene& scene) {
         engine::Scene* other = e.Scenes().GetSceneAt(i);
         if (other != &scene && other->Name() == kOverlaySceneName && other->IsLoaded()) return;
     }
+    BeginOverlayPictures();
     engine::Object* root = e.CreateObject("Quillby Canvas");
     root->AddComponent<engine::RectTransform>();
     root->AddComponent<engine::Canvas>()->overlayOrder = kOverlayCanvasOrder;
@@ -42,6 +44,7 @@ void BuildOverlay(engine::Engine& e, engine::Scene& scene) {
     BuildOverlayPrivacyPopUp(e, parts);
     BuildOverlayGate(e, parts);
     parts.settings->LoadingPanel.Reset(AddLoadingPanel(e, root));
+    EndOverlayPictures();
 }
 }  // namespace
 
@@ -51,6 +54,7 @@ void LoadOverlay(engine::Engine& engine) {
 }
 
 void RegisterOverlayScene(engine::Engine& engine, GameContext&) {
+    engine.applicationQuitting.Join([] { ReleaseOverlayPictures(); });  // while the platform can still let them go
     engine.Scenes().Register(kOverlaySceneName, kOverlayBuildIndex, [](engine::Engine& e, engine::Scene& s) { BuildOverlay(e, s); });
 }
 

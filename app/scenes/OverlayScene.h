@@ -2,7 +2,7 @@
 // button, the settings panel with its tabs, the privacy notice, the rate-us panel, the
 // parental gate in front of everything that leaves the play area, and the loading panel.
 // Its objects are new after every scene switch and reached through the service object's
-// `settings`. The pieces are built by the Overlay*.cpp files, each from the parts made
+// `settings`; its pictures are kept from one build to the next (OverlayPictures.h). The pieces are built by the Overlay*.cpp files, each from the parts made
 // before it.
 #pragma once
 #include "app/scenes/GameContext.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/KeepsakeWidgets.h"
 #include "app/scenes/OverlayWidgets.h"
 #include "app/scenes/SceneAssets.h"
@@ -112,7 +113,7 @@ void BuildLanguagePage(engine::Engine& e, OverlayParts& parts, engine::Object* p
     auto* change = page->AddComponent<daubly::ChangeLanguage>();
     parts.changeLanguage = change;
     auto* select = page->AddComponent<Quillby::Core::LanguageSelect>();  // after ChangeLanguage: its ticks win
-    auto tick = LoadPicture("UI/tick");
+    auto tick = OverlayPicture("UI/tick");
     const auto& names = Quillby::Core::Localization::Languages();
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -147,7 +148,7 @@ void BuildHelpPage(engine::Engine& e, OverlayParts&, engine::Object* page) {
     engine::RectTransform* list = Box(e, "Help List", page, {0.5f, 1}, {0, -20}, {980, 0});
     list->GetObject().AddComponent<engine::Accordion>()->spacing = 12;
     auto* modify = page->AddComponent<Quillby::Core::ModifyAccordion>();
-    auto closedMarker = LoadPicture("UI/Toggle Button/False");
+    auto closedMarker = OverlayPicture("UI/Toggle Button/False");
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
         engine::RectTransform* item = Box(e, "Question " + n, &list->GetObject(), {0.5f, 1}, {0, 0}, {0, 90});

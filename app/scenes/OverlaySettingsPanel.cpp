@@ -1,5 +1,6 @@
 // The settings panel: a shaded backdrop, the panel with its title and close button, the
 // tab row on the left and one page per tab (General, Language, Help, About).
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/OverlayScene.h"
 #include "app/scenes/OverlaySettingsPages.h"
 #include "app/scenes/OverlayWidgets.h"
@@ -42,7 +43,7 @@ void BuildOverlaySettingsPanel(engine::Engine& e, OverlayParts& parts) {
                         {"Language", "settings.tab.language", BuildLanguagePage},
                         {"Help", "settings.tab.help", BuildHelpPage},
                         {"About", "settings.tab.about", BuildAboutPage}};
-    auto selected = LoadPicture("UI/Tab Button/Tab-Selected"), unselected = LoadPicture("UI/Tab Button/Tab-UnSelected");
+    auto selected = OverlayPicture("UI/Tab Button/Tab-Selected"), unselected = OverlayPicture("UI/Tab Button/Tab-UnSelected");
     for (auto* t : {&selected, &unselected})
         if (*t) (*t)->SetWrapMode(engine::TextureWrapMode::Clamp);
     for (size_t i = 0; i < std::size(tabs); ++i) {

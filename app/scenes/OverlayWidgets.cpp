@@ -1,5 +1,6 @@
 #include "app/scenes/OverlayWidgets.h"
 
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/SceneAssets.h"
 #include "engine/core/Object.h"
 #include "engine/gfx/Sprite.h"
@@ -27,7 +28,7 @@ engine::RectTransform* Fill(engine::Engine& e, const std::string& name, engine::
 
 engine::Image* Picture(engine::Object* object, const std::string& relative, engine::Color fallback) {
     auto* image = object->AddComponent<engine::Image>();
-    if (auto texture = LoadPicture(relative)) {
+    if (auto texture = OverlayPicture(relative)) {
         texture->SetWrapMode(engine::TextureWrapMode::Clamp);  // no seam from the opposite edge
         image->sprite = engine::Sprite::FromTexture(texture);
     } else {

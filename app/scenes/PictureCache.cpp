@@ -91,7 +91,10 @@ public:
         }
         EntryPtr e = it->second;
         if (e->state == State::Queued) DecodeInto(lock, e, file);
-        changed.wait(lock, [&] { return e->state == State::Done; });
+        // While a decoder finishes this one, decode the next queued picture here rather
+        // than wait idle: the build will take that one soon after.
+        while (e->state != State::Done)
+            if (!DecodeNextQueued(lock)) changed.wait(lock, [&] { return e->state == State::Done || !queue.empty(); });
         const bool last = --e->copies <= 0;
         if (last) Forget(key, e);
         return Hand(e->decoded, last, file);
@@ -182,6 +185,20 @@ private:
         changed.notify_all();
     }
 
+    // Decodes the first still-queued file of the queue; false when there is none.
+    bool DecodeNextQueued(std::unique_lock<std::mutex>& lock) {
+        while (!queue.empty()) {
+            const fs::path file = queue.front();
+            queue.pop_front();
+            auto it = entries.find(Key(file));
+            if (it == entries.end() || it->second->state != State::Queued) continue;  // taken or dropped meanwhile
+            const EntryPtr e = it->second;
+            DecodeInto(lock, e, file);
+            return true;
+        }
+        return false;
+    }
+
     void Work() {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -192,12 +209,7 @@ private:
             }
             changed.wait(lock, [&] { return stopping || !queue.empty(); });
             if (stopping) return;
-            const fs::path file = queue.front();
-            queue.pop_front();
-            auto it = entries.find(Key(file));
-            if (it == entries.end() || it->second->state != State::Queued) continue;  // taken or dropped meanwhile
-            const EntryPtr e = it->second;
-            DecodeInto(lock, e, file);
+            DecodeNextQueued(lock);
         }
     }
 

@@ -10,8 +10,9 @@
 // modes, painted pixels), so the cache shares nothing once a picture is handed out, and
 // it keeps a picture only until it was taken as often as it was asked for: what is held
 // is what the next scene needs, not what the run has seen. A file taken while it is still
-// queued is decoded on the asking thread at once; one being decoded is waited for; one
-// never asked for ahead is decoded on the asking thread as before. The result is the
+// queued is decoded on the asking thread at once; one being decoded is waited for, the
+// asking thread decoding the next queued ones meanwhile; one never asked for ahead is
+// decoded on the asking thread as before. The result is the
 // same picture whichever thread decoded it.
 #pragma once
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/scenes/OverlayPictures.h"
 #include "app/scenes/OverlayScene.h"
 #include "app/scenes/PaintingPictureNames.h"
 #include "app/scenes/PictureCache.h"
@@ -99,11 +100,15 @@ void PrefetchScenePictures(std::initializer_list<const char*> scenes) {
 
 void PrefetchPicturesWhenScenesBuild(engine::Engine& engine) {
     engine.Scenes().sceneBuilding.Join([&engine](const std::string& scene) {
+        // Once built, the overlay keeps its pictures for its next build: nothing to decode
+        // for it, and what the scene before it left untaken is let go all the same.
+        const bool overlayKept = OverlayPicturesKept();
         std::vector<fs::path> files = PicturesOfScene(scene);
-        if (files.empty()) return;
+        if (scene == kOverlaySceneName && overlayKept) files.clear();
+        else if (files.empty()) return;
         // A scene that replaces the others gets a new overlay on the next frame: its
         // pictures decode meanwhile, beside this build's.
-        const bool overlayFollows = scene != kOverlaySceneName && scene != "Splash" &&
+        const bool overlayFollows = !overlayKept && scene != kOverlaySceneName && scene != "Splash" &&
                                     !engine.Scenes().GetSceneByName(kOverlaySceneName);
         if (overlayFollows) {
             std::vector<fs::path> overlay = PicturesOfScene(kOverlaySceneName);

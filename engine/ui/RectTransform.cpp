@@ -30,16 +30,12 @@ Rect RectTransform::GetRect() const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-glm::vec2 RectTransform::ComputeReference() const {
-    RectTransform* p = ParentRect();
-    if (!p) return glm::vec2(0.0f);
-    Rect pr = p->GetRect();
-    glm::vec2 size{pr.width, pr.height};
-    glm::vec2 anchorAtPivot = anchorMin + (anchorMax - anchorMin) * pivot;
-    return glm::vec2(pr.x, pr.y) + anchorAtPivot * size;
-}
+void RectTransform::Refresh() const { RefreshUp(); }
 
-void RectTransform::Refresh() const {
+// Refreshes the rectangles from the top of the tree down to this one, each level once,
+// and returns this one's size, which the level below measures from (asking each parent
+// for its size again would walk the rest of the chain at every level).
+glm::vec2 RectTransform::RefreshUp() const {
     Transform& t = GetTransform();
     if (Canvas* c = GetObject().GetComponent<Canvas>(); c && c->IsRootCanvas()) {
         c->ApplyScreen();  // the canvas places its root itself, from the screen
@@ -47,10 +43,17 @@ void RectTransform::Refresh() const {
         lastLocal = glm::vec2(t.LocalPosition());
         referenceParent = GetObject().Parent();
         measured = true;
-        return;
+        return (anchorMax - anchorMin) * ParentSize() + sizeDelta;
     }
-    if (RectTransform* p = ParentRect()) p->Refresh();
-    glm::vec2 fresh = ComputeReference();
+    glm::vec2 parentSize(0.0f), fresh(0.0f);
+    if (RectTransform* p = ParentRect()) {
+        parentSize = p->RefreshUp();
+        // The anchor reference point in the parent's rectangle, from the size just found.
+        Rect pr{-p->pivot.x * parentSize.x, -p->pivot.y * parentSize.y, parentSize.x, parentSize.y};
+        glm::vec2 size{pr.width, pr.height};
+        glm::vec2 anchorAtPivot = anchorMin + (anchorMax - anchorMin) * pivot;
+        fresh = glm::vec2(pr.x, pr.y) + anchorAtPivot * size;
+    }
     glm::vec3 local = t.LocalPosition();
     glm::vec2 xy(local);
     const Object* parent = GetObject().Parent();
@@ -69,6 +72,7 @@ void RectTransform::Refresh() const {
     measured = true;
     lastLocal = xy;
     if (xy != glm::vec2(local)) t.SetLocalPosition({xy.x, xy.y, local.z});
+    return (anchorMax - anchorMin) * parentSize + sizeDelta;
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {

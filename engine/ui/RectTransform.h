@@ -85,7 +85,7 @@ protected:
 private:
     friend class Canvas;  // a root canvas sizes its rectangle from the screen
     glm::vec2 ParentSize() const;
-    glm::vec2 ComputeReference() const;
+    glm::vec2 RefreshUp() const;
 
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
     glm::vec2 sizeDelta{100.0f};

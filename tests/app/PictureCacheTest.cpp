@@ -71,7 +71,8 @@ struct PictureCacheTest : ::testing::Test {
 
 TEST_F(PictureCacheTest, EveryTakerGetsTheDecodedPixelsInATextureOfItsOwnWhoeverDecodedThem) {
     // Taken at once in the opposite order: some are ready, some still queued (decoded by
-    // the taker), some being decoded (waited for). Each file is asked for twice.
+    // the taker), some being decoded (waited for, the taker decoding queued ones
+    // meanwhile). Each file is asked for twice.
     const auto files = Pictures(24);
     std::vector<fs::path> twice;
     for (const fs::path& f : files) twice.insert(twice.end(), {f, f});
