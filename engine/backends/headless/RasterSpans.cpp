@@ -119,10 +119,21 @@ void FilteredRectRowsSse2(const Primitive& p, const Tap* columns, const Tap* row
     uint16_t* blended = buffer.data();
     const __m128i z = _mm_setzero_si128();
     const __m128i colour = _mm_unpacklo_epi64(px::Colour(p.colour), px::Colour(p.colour));
-    auto horizontal = [&](const Tap& t) {
-        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + size_t(t.i0 - lo) * 4));
-        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + size_t(t.i1 - lo) * 4));
-        const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(l, r), _mm_set1_epi32(int((t.w << 16) | (256 - t.w))));
+    // Each column's two places in the blended row and its weights, once for all the rows drawn.
+    struct Column {
+        __m128i weights;
+        uint32_t left, right;
+    };
+    thread_local std::vector<Column> taken;
+    taken.resize(size_t(n));
+    for (int k = 0; k < n; ++k) {
+        const Tap& t = columns[k];
+        taken[size_t(k)] = {_mm_set1_epi32(int((t.w << 16) | (256 - t.w))), uint32_t(t.i0 - lo) * 4, uint32_t(t.i1 - lo) * 4};
+    }
+    auto horizontal = [&](const Column& t) {
+        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + t.left));
+        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + t.right));
+        const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(l, r), t.weights);
         return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(16384)), 15);
     };
     for (int y = y0; y < y1; ++y) {
@@ -155,12 +166,12 @@ void FilteredRectRowsSse2(const Primitive& p, const Tap* columns, const Tap* row
         uint8_t* d = Row(image, y) + size_t(p.minX) * 4;
         int k = 0;
         for (; k + 1 < n; k += 2, d += 8) {
-            __m128i s2 = _mm_packs_epi32(horizontal(columns[k]), horizontal(columns[k + 1]));
+            __m128i s2 = _mm_packs_epi32(horizontal(taken[size_t(k)]), horizontal(taken[size_t(k) + 1]));
             if constexpr (!White) s2 = px::Div255(_mm_mullo_epi16(s2, colour));
             px::Blend2<M>(d, s2);
         }
         if (k < n) {
-            __m128i s1 = _mm_packs_epi32(horizontal(columns[k]), z);
+            __m128i s1 = _mm_packs_epi32(horizontal(taken[size_t(k)]), z);
             if constexpr (!White) s1 = px::Modulate(s1, colour);
             px::Blend<M>(d, s1);
         }
