@@ -80,12 +80,27 @@ bool Convert(const void* data, size_t bytes, SDL_AudioFormat fromFormat, int fro
         SDL_NewAudioStream(fromFormat, Uint8(fromChannels), fromRate, toFormat, Uint8(toChannels), toRate);
     if (!stream) return false;
     bool ok = bytes == 0 || SDL_AudioStreamPut(stream, data, int(bytes)) == 0;
+    // SDL's resampler holds back its last few milliseconds even at a flush: a tenth of a
+    // second of silence behind the sound pushes them out, and the result is cut back to the
+    // sound's own length.
+    const size_t fromFrame = size_t(SDL_AUDIO_BITSIZE(fromFormat) / 8) * size_t(fromChannels);
+    const size_t toFrame = size_t(SDL_AUDIO_BITSIZE(toFormat) / 8) * size_t(toChannels);
+    const bool resampled = fromRate != toRate && fromFrame > 0;
+    if (ok && resampled && bytes > 0) {
+        const std::vector<uint8_t> silence(fromFrame * size_t(fromRate / 10 + 1), 0);  // signed formats: 0 is silence
+        ok = SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) == 0;
+    }
     ok = ok && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         out.resize(size_t(SDL_AudioStreamAvailable(stream)));
         int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), int(out.size()));
         ok = got >= 0;
         out.resize(ok ? size_t(got) : 0);
+    }
+    if (ok && resampled) {
+        const size_t frames = bytes / fromFrame;
+        const size_t wanted = (frames * size_t(toRate) + size_t(fromRate) / 2) / size_t(fromRate) * toFrame;
+        if (out.size() > wanted) out.resize(wanted);
     }
     SDL_FreeAudioStream(stream);
     return ok;
@@ -170,8 +185,18 @@ std::optional<DecodedAudio> SdlAudioDecoder::Decode(std::span<const uint8_t> byt
     if (bytes.size() > size_t(INT32_MAX)) return Fail(failure, AudioLoadError::Unsupported, "file too large");
     if (LooksLikeWav(bytes)) return DecodeWav(bytes, failure);
     if (LooksLikeOgg(bytes))
-        if (auto native = ReadOggVorbis(bytes, nullptr); native && native->frames <= kNativeSeconds * native->frequency)
-            return native;
+        if (auto native = ReadOggVorbis(bytes, nullptr)) {
+            if (native->frames <= kNativeSeconds * native->frequency) return native;
+            // Music goes to the mixer's format here with an SDL audio stream, not through the
+            // mixer's loader: that one holds the audio device's lock for the whole decode, and
+            // the frame that starts a sound meanwhile (the splash's music on the first frame,
+            // while the other music decodes) waited for it.
+            std::vector<uint8_t> pcm;
+            if (Convert(native->samples.data(), native->samples.size() * sizeof(int16_t), kMixerFormat, native->channels,
+                        native->frequency, kMixerFormat, SdlAudioDevice::kMixerChannels, SdlAudioDevice::kMixerFrequency,
+                        pcm))
+                return FromS16(pcm, SdlAudioDevice::kMixerFrequency, SdlAudioDevice::kMixerChannels);
+        }
     return DecodeWithMixer(bytes, failure);  // also names what is wrong with an Ogg the reader refused
 }
 

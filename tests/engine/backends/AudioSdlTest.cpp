@@ -252,7 +252,7 @@ TEST_F(AudioSdlTest, OggMadeBySoxDecodesToItsLengthAndPlays) {
     ASSERT_TRUE(longClip) << longClip.message;
     EXPECT_EQ(longClip.clip->Frequency(), SdlAudioDevice::kMixerFrequency);
     EXPECT_EQ(longClip.clip->Channels(), SdlAudioDevice::kMixerChannels);
-    EXPECT_NEAR(longClip.clip->Length(), 9.0, 0.01);  // the conversion leaves off a few ms at the end
+    EXPECT_NEAR(longClip.clip->Length(), 9.0, 0.001);  // whole: the resampler's last milliseconds too
     source->SetClip(longClip.clip);
     source->Play();
     engine.Tick(kStep);
