@@ -94,4 +94,13 @@ private:
     std::thread worker;
 };
 
+// Where a component keeps its preparation: a copy of the component starts without one, a
+// preparation belongs to the canvas that asked for it.
+struct PreparationSlot {
+    PreparationSlot() = default;
+    PreparationSlot(const PreparationSlot&) {}
+    PreparationSlot& operator=(const PreparationSlot&) { return *this; }
+    std::unique_ptr<CanvasPreparation> job;
+};
+
 }  // namespace Quillby::Sketchory

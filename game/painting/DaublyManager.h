@@ -379,8 +379,7 @@ private:
     std::shared_ptr<const Bytes> savedInitialLayer;
     uint64_t initialLayerGeneration = 0, savedInitialLayerGeneration = 0;
     std::shared_ptr<DrawingMirror> saveMirror;  // the save's copies of the two buffers, made on first save
-    // Started when a canvas is asked for. Shared, not owned alone: components are copyable.
-    std::shared_ptr<CanvasPreparation> canvasPreparation;
+    PreparationSlot preparation;                           // started when a canvas is asked for
     CanvasPreparation::Results* prepared = nullptr;        // while InitializeAllThings runs
 };
 

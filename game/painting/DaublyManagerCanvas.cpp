@@ -104,7 +104,7 @@ void DaublyManager::InitializeAllThings() {
         const TexturePtr& part = ShapeIndex >= 0 && ShapeIndex < int(images.size()) ? images[size_t(ShapeIndex)] : nullptr;
         const int side = part ? std::max(part->Width(), part->Height()) : std::max(texWidth, texHeight);
         const int t = int(float(side) / 2.5f);
-        const CanvasPreparation::Inputs* in = prepared ? &canvasPreparation->In() : nullptr;
+        const CanvasPreparation::Inputs* in = prepared ? &preparation.job->In() : nullptr;
         if (selectedPattern >= 0 && selectedPattern < int(customPatterns.size())) {
             const TexturePtr& pattern = customPatterns[size_t(selectedPattern)];
             CanvasPreparation::Pattern* roller = prepared ? &prepared->roller : nullptr;
@@ -157,11 +157,11 @@ void DaublyManager::InitializeAllThings() {
 
     tex = NewCanvasTexture(texWidth, texHeight);
     prepared = nullptr;
-    canvasPreparation.reset();
+    preparation.job.reset();
 }
 
 void DaublyManager::PrepareCanvasAhead() {
-    canvasPreparation.reset();  // one asked for before and not built is not wanted any more
+    preparation.job.reset();  // one asked for before and not built is not wanted any more
     if (!prepareCanvasAhead || ShapeIndex < 0 || ShapeIndex >= int(images.size())) return;
     const TexturePtr& image = images[size_t(ShapeIndex)];
     if (!image || image->Format() != engine::TextureFormat::RGBA32 || image->Width() == 0 || image->Height() == 0) return;
@@ -197,20 +197,20 @@ void DaublyManager::PrepareCanvasAhead() {
             bucket.source = RainbowPattern->Clone();
         }
     }
-    canvasPreparation = std::make_shared<CanvasPreparation>(std::move(in), std::move(roller), std::move(bucket));
+    preparation.job = std::make_unique<CanvasPreparation>(std::move(in), std::move(roller), std::move(bucket));
 }
 
 CanvasPreparation::Results* DaublyManager::TakePreparedCanvas(const TexturePtr& image) {
-    if (!canvasPreparation) return nullptr;
-    const CanvasPreparation::Inputs& in = canvasPreparation->In();
+    if (!preparation.job) return nullptr;
+    const CanvasPreparation::Inputs& in = preparation.job->In();
     const bool fits = image && in.image == image && image->UpdateCount() == in.imageVersion &&
                       image->Width() == in.width && image->Height() == in.height && ShapeIndex >= 0 &&
                       ShapeIndex < int(images.size()) && images[size_t(ShapeIndex)] == image;
     if (!fits) {
-        canvasPreparation.reset();
+        preparation.job.reset();
         return nullptr;
     }
-    return &canvasPreparation->Take();
+    return &preparation.job->Take();
 }
 
 void DaublyManager::CreateFullScreenQuad() {
@@ -341,8 +341,8 @@ void DaublyManager::ReadClearingImage() {
     // The drawing texture now holds the image: a preparation made from the same image
     // (of the canvas's size) read the same bytes.
     ClearingLayers read;
-    const bool ahead = prepared && image && canvasPreparation->In().image == image &&
-                       size_t(canvasPreparation->In().width) * size_t(canvasPreparation->In().height) * 4 == bytes &&
+    const bool ahead = prepared && image && preparation.job->In().image == image &&
+                       size_t(preparation.job->In().width) * size_t(preparation.job->In().height) * 4 == bytes &&
                        drawingTexture && drawingTexture->GetRawTextureData().size() == bytes;
     if (ahead) {
         preparedParts.clearing = true;

@@ -30,7 +30,7 @@ void DaublyManager::CalculatePathOfShape() {
     if (!part) return;
     // Keep the white interior; with almost no white, fall back to everything fairly opaque.
     // A preparation of this picture has done it, and traced it, already.
-    const CanvasPreparation::Inputs* in = prepared ? &canvasPreparation->In() : nullptr;
+    const CanvasPreparation::Inputs* in = prepared ? &preparation.job->In() : nullptr;
     const bool ahead = in && in->image == part && in->traceOutline && outline &&
                        outline->options.minAlpha == in->outlineOptions.minAlpha &&
                        outline->options.tolerance == in->outlineOptions.tolerance &&

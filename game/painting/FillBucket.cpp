@@ -284,6 +284,7 @@ public:
         window.index1.assign(cols.index1.begin() + gx0, cols.index1.begin() + gx0 + width);
         window.weight.assign(cols.weight.begin() + gx0, cols.weight.begin() + gx0 + width);
         packed = detail::PackColumnWeights(window);
+        plan = detail::HorizontalPlan(window, packed, source.width);
         scratch.resize(size_t(2) * 4 * size_t(width));
         out.resize(size_t(4) * size_t(width));
 #if defined(__SSE2__)
@@ -311,7 +312,10 @@ private:
         for (int s = 0; s < 2; ++s)
             if (slotRow[s] == r) return Slot(s);
         const int s = slotRow[0] == keep ? 1 : 0;
-        horizontal(source.At(0, r), window, packed.data(), width, Slot(s));
+        if (plan.Wide())
+            plan.Run(source.At(0, r), window, width, Slot(s));
+        else
+            horizontal(source.At(0, r), window, packed.data(), width, Slot(s));
         slotRow[s] = r;
         return Slot(s);
     }
@@ -321,6 +325,7 @@ private:
     int y0, cx0, width;
     engine::detail::ScaleAxis rows, window;
     std::vector<int32_t> packed;
+    engine::detail::HorizontalPlan plan;
     std::vector<int16_t> scratch;
     std::vector<uint8_t> out;
     int slotRow[2] = {-1, -1};

@@ -50,7 +50,7 @@ struct Tap {
     uint32_t w = 0;
 };
 
-inline Tap TapOf(int64_t s, int size, TexelSource::Wrap wrap, bool bilinear) {
+[[gnu::always_inline]] inline Tap TapOf(int64_t s, int size, TexelSource::Wrap wrap, bool bilinear) {
     Tap t;
     if (!bilinear) {
         // The nearest texel centre: round half up, as the texel boundary belongs to the upper one.

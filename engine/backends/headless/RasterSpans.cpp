@@ -119,10 +119,21 @@ void FilteredRectRowsSse2(const Primitive& p, const Tap* columns, const Tap* row
     uint16_t* blended = buffer.data();
     const __m128i z = _mm_setzero_si128();
     const __m128i colour = _mm_unpacklo_epi64(px::Colour(p.colour), px::Colour(p.colour));
-    auto horizontal = [&](const Tap& t) {
-        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + size_t(t.i0 - lo) * 4));
-        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + size_t(t.i1 - lo) * 4));
-        const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(l, r), _mm_set1_epi32(int((t.w << 16) | (256 - t.w))));
+    // Each column's two places in the blended row and its weights, once for all the rows drawn.
+    struct Column {
+        __m128i weights;
+        uint32_t left, right;
+    };
+    thread_local std::vector<Column> taken;
+    taken.resize(size_t(n));
+    for (int k = 0; k < n; ++k) {
+        const Tap& t = columns[k];
+        taken[size_t(k)] = {_mm_set1_epi32(int((t.w << 16) | (256 - t.w))), uint32_t(t.i0 - lo) * 4, uint32_t(t.i1 - lo) * 4};
+    }
+    auto horizontal = [&](const Column& t) {
+        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + t.left));
+        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + t.right));
+        const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(l, r), t.weights);
         return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(16384)), 15);
     };
     for (int y = y0; y < y1; ++y) {
@@ -155,12 +166,12 @@ void FilteredRectRowsSse2(const Primitive& p, const Tap* columns, const Tap* row
         uint8_t* d = Row(image, y) + size_t(p.minX) * 4;
         int k = 0;
         for (; k + 1 < n; k += 2, d += 8) {
-            __m128i s2 = _mm_packs_epi32(horizontal(columns[k]), horizontal(columns[k + 1]));
+            __m128i s2 = _mm_packs_epi32(horizontal(taken[size_t(k)]), horizontal(taken[size_t(k) + 1]));
             if constexpr (!White) s2 = px::Div255(_mm_mullo_epi16(s2, colour));
             px::Blend2<M>(d, s2);
         }
         if (k < n) {
-            __m128i s1 = _mm_packs_epi32(horizontal(columns[k]), z);
+            __m128i s1 = _mm_packs_epi32(horizontal(taken[size_t(k)]), z);
             if constexpr (!White) s1 = px::Modulate(s1, colour);
             px::Blend<M>(d, s1);
         }
@@ -181,7 +192,42 @@ void TriangleSpan(const Primitive& p, const TriangleSetup& s, uint8_t* row, int 
     uint8_t* d = row + size_t(x0) * 4;
     const TexelSource* tex = p.texture;
     const px::Px flat = px::Colour(p.colour);
-    for (int x = x0; x <= x1; ++x, d += 4) {
+    int x = x0;
+#if defined(__SSE2__)
+    if constexpr (Textured && K != Colour::Smooth) {
+        // Two pixels at a time, blended in one go. Each sample is worked out in full even
+        // when it cannot change its pixel, as the pair is written together: such a sample
+        // blends to the pixel's own value.
+        const size_t stride = size_t(tex->width) * C;
+        const __m128i colour2 = _mm_unpacklo_epi64(flat, flat);
+        auto sample = [&](px::Px& out) {
+            const Tap tx = TapOf(su, tex->width, tex->wrapU, Filtered), ty = TapOf(sv, tex->height, tex->wrapV, Filtered);
+            su += s.s[1];
+            sv += s.t[1];
+            const uint8_t* r0 = tex->pixels + ty.i0 * stride;
+            const uint32_t a = Texel<C>(r0 + size_t(tx.i0) * C);
+            if constexpr (Filtered) {
+                const uint8_t* r1 = tex->pixels + ty.i1 * stride;
+                const uint32_t b = Texel<C>(r0 + size_t(tx.i1) * C), c = Texel<C>(r1 + size_t(tx.i0) * C),
+                               e = Texel<C>(r1 + size_t(tx.i1) * C);
+                out = px::Bilinear(a, b, c, e, tx.w, ty.w);
+                return !Invisible<M>(a | b | c | e);
+            } else {
+                out = px::Unpack(a);
+                return !Invisible<M>(a);
+            }
+        };
+        for (; x + 1 <= x1; x += 2, d += 8) {
+            px::Px s0, s1;
+            const bool v0 = sample(s0), v1 = sample(s1);
+            if (!v0 && !v1) continue;
+            __m128i s2 = _mm_unpacklo_epi64(s0, s1);
+            if constexpr (K != Colour::White) s2 = px::Div255(_mm_mullo_epi16(s2, colour2));
+            px::Blend2<M>(d, s2);
+        }
+    }
+#endif
+    for (; x <= x1; ++x, d += 4) {
         px::Px colour = flat;
         if constexpr (K == Colour::Smooth) {
             uint8_t c[4];

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "engine/backends/headless/RasterPrimitives.h"
 #include "engine/gfx/Texture.h"
@@ -18,10 +24,95 @@ constexpr int kBandRows = 16;
 constexpr int kThreadedPixels = 256 * 256;
 constexpr unsigned kMaxThreads = 4;
 
+// The cores this process may run on (a run pinned with taskset gets fewer than the machine has).
+unsigned UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int ThreadsFor(int width, int height) {
     if (int64_t(width) * height < kThreadedPixels) return 1;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    static const unsigned cores = UsableCores();
     return int(std::min({cores, kMaxThreads, unsigned(height / kBandRows + 1)}));
+}
+
+// Helper threads kept for the whole run: starting threads for every frame costs more than
+// a small frame's drawing when the machine is busy. One frame at a time uses them; a
+// second rasteriser drawing at the same moment draws alone.
+class Helpers {
+public:
+    ~Helpers() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+
+    // Runs `work` on the caller and on up to `count` helpers, returning when every one that
+    // joined in has finished. A helper that wakes after the caller's own share is done does
+    // not join in: the caller has drawn what was left.
+    void Run(int count, const std::function<void()>& work) {
+        std::unique_lock frame(running, std::try_to_lock);
+        if (!frame.owns_lock()) return work();
+        Start(count);
+        {
+            std::lock_guard lock(mutex);
+            job = &work;
+            open = std::min<int>(count, int(threads.size()));
+            joined = finished = 0;
+            ++generation;
+        }
+        wake.notify_all();
+        work();
+        std::unique_lock lock(mutex);
+        open = joined;
+        done.wait(lock, [&] { return finished == joined; });
+        job = nullptr;
+    }
+
+private:
+    void Start(int count) {
+        try {
+            while (int(threads.size()) < count) threads.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: fewer helpers share the frame.
+        }
+    }
+
+    void Serve() {
+        uint64_t seen = 0;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || (generation != seen && joined < open); });
+            if (stopping) return;
+            seen = generation;
+            ++joined;
+            const std::function<void()>* w = job;
+            lock.unlock();
+            (*w)();
+            lock.lock();
+            if (++finished == joined) done.notify_one();
+        }
+    }
+
+    std::mutex running;  // held by the frame being drawn
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::vector<std::thread> threads;
+    const std::function<void()>* job = nullptr;
+    uint64_t generation = 0;
+    int open = 0, joined = 0, finished = 0;
+    bool stopping = false;
+};
+
+Helpers& SharedHelpers() {
+    static Helpers helpers;
+    return helpers;
 }
 }  // namespace
 
@@ -73,7 +164,7 @@ void SoftwareRasterizer::Render(const DrawList& frame, const Resolver& resolve) 
     // helper the system runs late only means the caller draws more bands itself.
     const int bands = (height + kBandRows - 1) / kBandRows;
     std::atomic<int> next{0};
-    auto work = [&] {
+    const std::function<void()> work = [&] {
         for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
             const int y0 = b * kBandRows, y1 = std::min(height, y0 + kBandRows);
             // A first opaque rectangle over the whole band (a camera's own clear) writes
@@ -88,14 +179,9 @@ void SoftwareRasterizer::Render(const DrawList& frame, const Resolver& resolve) 
                 if (p.minY < y1 && p.maxY >= y0) prepared.DrawRows(p, image, y0, y1);
         }
     };
-    std::vector<std::thread> helpers;
-    try {
-        for (int i = 1; i < ThreadsFor(width, height); ++i) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No thread to be had: the caller draws the bands alone.
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
+    const int threads = ThreadsFor(width, height);
+    if (threads <= 1) return work();
+    SharedHelpers().Run(threads - 1, work);
 }
 
 }  // namespace engine

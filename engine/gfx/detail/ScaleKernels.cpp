@@ -183,6 +183,69 @@ __attribute__((target("avx512f,avx512bw"))) void VerticalPassAvx512(const int16_
 }
 }  // namespace
 
+HorizontalPlan::HorizontalPlan(const ScaleAxis& c, const std::vector<int32_t>& packed, int sourceWidth) {
+    if (!(__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) || sourceWidth < 16) return;
+    const int groups = static_cast<int>(c.index0.size()) / 16;
+    steps.assign(size_t(groups) * kStepInts, -1);
+    for (int g = 0; g < groups; ++g) {
+        int32_t* s = steps.data() + size_t(g) * kStepInts;
+        const int x0 = 16 * g;
+        int lo = c.index0[x0], hi = lo;
+        for (int j = 0; j < 16; ++j)
+            for (int t : {c.index0[x0 + j], c.index1[x0 + j]}) lo = std::min(lo, t), hi = std::max(hi, t);
+        const int start = std::min(lo, sourceWidth - 16);
+        if (hi - start >= 16) continue;  // taps too far apart: plain
+        s[0] = start;
+        for (int j = 0; j < 16; ++j) {
+            s[1 + j] = c.index0[x0 + j] - start;
+            s[17 + j] = c.index1[x0 + j] - start;
+            // Lane L, dword k: the weights of pixel 4L + q, for every channel k.
+            for (int q = 0; q < 4; ++q) s[33 + 16 * q + j] = packed[size_t(x0 + 4 * (j / 4) + q)];
+        }
+    }
+}
+
+namespace {
+// One pixel's four channels per 32-bit lane: tap bytes interleaved with zero, times the weights.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i HorizontalBlend16(__m512i taps, const int32_t* weights,
+                                                                             __m512i round) {
+    const __m512i sum = _mm512_madd_epi16(taps, _mm512_loadu_si512(weights));
+    return _mm512_srai_epi32(_mm512_add_epi32(sum, round), kHorizontalShift);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void RunHorizontalPlan(const uint8_t* row, const int32_t* step,
+                                                                   size_t stepInts, int groups, int16_t* out,
+                                                                   const ScaleAxis& c) {
+    const __m512i zero = _mm512_setzero_si512(), round = _mm512_set1_epi32(kHorizontalRound);
+    // packs leaves lanes as (pixels 0 1 | 4 5 | 8 9 | 12 13) and (2 3 | 6 7 | 10 11 | 14 15).
+    const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0), second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+    for (int g = 0; g < groups; ++g, step += stepInts) {
+        const int x0 = 16 * g;
+        if (step[0] < 0) {
+            for (int x = x0; x < x0 + 16; ++x) BlendColumn(row, c, x, out);
+            continue;
+        }
+        const __m512i pixels = _mm512_loadu_si512(row + 4 * step[0]);
+        const __m512i p0 = _mm512_permutexvar_epi32(_mm512_loadu_si512(step + 1), pixels);
+        const __m512i p1 = _mm512_permutexvar_epi32(_mm512_loadu_si512(step + 17), pixels);
+        const __m512i lo = _mm512_unpacklo_epi8(p0, p1), hi = _mm512_unpackhi_epi8(p0, p1);
+        const int32_t* w = step + 33;
+        const __m512i a = _mm512_packs_epi32(HorizontalBlend16(_mm512_unpacklo_epi8(lo, zero), w, round),
+                                             HorizontalBlend16(_mm512_unpackhi_epi8(lo, zero), w + 16, round));
+        const __m512i b = _mm512_packs_epi32(HorizontalBlend16(_mm512_unpacklo_epi8(hi, zero), w + 32, round),
+                                             HorizontalBlend16(_mm512_unpackhi_epi8(hi, zero), w + 48, round));
+        _mm512_storeu_si512(out + 4 * x0, _mm512_permutex2var_epi64(a, first, b));
+        _mm512_storeu_si512(out + 4 * x0 + 32, _mm512_permutex2var_epi64(a, second, b));
+    }
+}
+}  // namespace
+
+void HorizontalPlan::Run(const uint8_t* row, const ScaleAxis& c, int width, int16_t* out) const {
+    const int groups = std::min(static_cast<int>(steps.size() / kStepInts), width / 16);
+    RunHorizontalPlan(row, steps.data(), kStepInts, groups, out, c);
+    for (int x = 16 * groups; x < width; ++x) BlendColumn(row, c, x, out);
+}
+
 VerticalPass VerticalPassAvx2IfAvailable() { return __builtin_cpu_supports("avx2") ? VerticalPassAvx2 : nullptr; }
 VerticalPass VerticalPassAvx512IfAvailable() {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? VerticalPassAvx512 : nullptr;
@@ -192,6 +255,13 @@ VerticalPass VerticalPassAvx2IfAvailable() { return nullptr; }
 VerticalPass VerticalPassAvx512IfAvailable() { return nullptr; }
 #endif
 
+#endif
+
+#if !(defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__))
+HorizontalPlan::HorizontalPlan(const ScaleAxis&, const std::vector<int32_t>&, int) {}
+void HorizontalPlan::Run(const uint8_t* row, const ScaleAxis& c, int width, int16_t* out) const {
+    HorizontalPassPlain(row, c, nullptr, width, out);
+}
 #endif
 
 }  // namespace engine::detail

@@ -48,6 +48,26 @@ VerticalPass VerticalPassAvx512IfAvailable();
 inline constexpr bool kHaveSse2 = false;
 #endif
 
+// The horizontal pass for many rows through the same columns, sixteen texels per step with
+// AVX-512BW wherever a step's taps lie within sixteen consecutive source pixels (any upscale,
+// mirrored edges included): one load and two permutes fetch the taps, then the SSE2 pass's
+// multiply-add. Other steps and the last columns take the plain pass; same bytes. Without
+// AVX-512BW, Wide() is false and Run is not to be called.
+class HorizontalPlan {
+public:
+    HorizontalPlan() = default;
+    HorizontalPlan(const ScaleAxis& columns, const std::vector<int32_t>& packedWeights, int sourceWidth);
+    bool Wide() const { return !steps.empty(); }
+    void Run(const uint8_t* row, const ScaleAxis& columns, int width, int16_t* out) const;
+
+    // Per step: the first source pixel loaded (-1: the plain pass), the two taps relative to
+    // it, and the packed weights laid out for the four pixels of each 128-bit lane.
+    static constexpr size_t kStepInts = 1 + 16 + 16 + 4 * 16;
+
+private:
+    std::vector<int32_t> steps;
+};
+
 // The whole scale with the chosen kernels (simd is ignored without SSE2).
 void ScaleRgbaWith(bool simd, const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* destination,
                    int destinationWidth, int destinationHeight, FilterMode filter, TextureWrapMode wrap);
