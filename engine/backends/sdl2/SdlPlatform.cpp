@@ -22,7 +22,8 @@ namespace engine {
 
 namespace {
 // One GPU texture per engine texture, uploaded again when the engine texture's
-// UpdateCount moves on; dropped when a frame no longer draws it.
+// UpdateCount moves on; dropped when the engine texture goes, or when frames no longer
+// draw it and the undrawn ones exceed their budget (Evict).
 struct GpuTexture {
     SDL_Texture* texture = nullptr;
     uint64_t uploaded = 0;
@@ -230,12 +231,26 @@ void SdlPlatform::State::RetireDestroyed() {
 }
 
 void SdlPlatform::State::Evict() {
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.lastFrame < frame) {
+    // A texture the frame did not draw stays uploaded while its engine texture lives (the
+    // loading panel's full-screen picture comes back at every scene switch), up to a byte
+    // budget: the least recently drawn go first. Under a software renderer these bytes are
+    // the game's own memory.
+    constexpr size_t kIdleBytes = 16u << 20;
+    std::vector<std::pair<long long, uint64_t>> idle;  // last drawn, serial
+    size_t idleBytes = 0;
+    for (const auto& [serial, g] : textures)
+        if (g.lastFrame < frame) {
+            idle.emplace_back(g.lastFrame, serial);
+            idleBytes += size_t(g.width) * g.height * BytesPerPixel(g.format);
+        }
+    if (idleBytes > kIdleBytes) {
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [last, serial] : idle) {
+            if (idleBytes <= kIdleBytes) break;
+            auto it = textures.find(serial);
+            idleBytes -= size_t(it->second.width) * it->second.height * BytesPerPixel(it->second.format);
             Retire(it->second);
-            it = textures.erase(it);
-        } else {
-            ++it;
+            textures.erase(it);
         }
     }
     spares.Expire(frame);
