@@ -33,7 +33,14 @@ engine::Object* AddLoadingPanel(engine::Engine& e, engine::Object* overlayCanvas
 void DecodeSelectionAhead::OnEnable() {
     const engine::Scene* scene = GetEngine().Scenes().ActiveScene();
     const std::string name = scene ? scene->Name() : std::string();
-    if (name == "Daubly Scene" || name == "CharacterAnimation") PrefetchScenePictures({"Selection Scene"});
+    pending = name == "Daubly Scene" || name == "CharacterAnimation";
+    openedOnFrame = GetEngine().Time().frameCount;
+}
+
+void DecodeSelectionAhead::Update() {
+    if (!pending || GetEngine().Time().frameCount <= openedOnFrame) return;
+    pending = false;
+    PrefetchScenePictures({"Selection Scene"});
 }
 
 void SpinnerTurn::Update() {

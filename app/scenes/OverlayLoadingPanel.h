@@ -14,10 +14,17 @@ engine::Object* AddLoadingPanel(engine::Engine& engine, engine::Object* overlayC
 // On the panel: when it opens over the painting or the animation scene, the selection
 // screen comes next (home, or on to the next character: the ways out of them that show
 // the panel), half a second or more later. Its pictures decode meanwhile instead of on
-// the frame it is built; opened anywhere else it does nothing.
+// the frame it is built; opened anywhere else it does nothing. The decoding starts on the
+// frame after the opening one, which draws (and in a window uploads) the panel itself.
 class DecodeSelectionAhead : public engine::ComponentOf<DecodeSelectionAhead> {
 protected:
     void OnEnable() override;
+    void Update() override;
+    void OnDisable() override { pending = false; }
+
+private:
+    bool pending = false;
+    long long openedOnFrame = 0;
 };
 
 // Turns its object about the view axis, in real time (the panel shows while game time may
