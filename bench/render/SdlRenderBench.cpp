@@ -62,43 +62,15 @@ std::filesystem::path StrokeScript() {
     return file;
 }
 
-void BM_SdlPaintingFrame(benchmark::State& state) {
+// Runs the game headless on `script` and, from frame `settled` on, draws and presents each
+// game frame through the backend as one timed iteration; the draw list's command count goes
+// in the label.
+void PresentGameFrames(benchmark::State& state, app::Options options, const std::string& name, int settled) {
     auto sdl = Open(state, {1280, 720});
     if (!sdl) return;
-    app::Options options;
     options.headless = true;
-    options.paintCharacter = "Ladybug";
-    options.scriptFile = StrokeScript().string();
-    options.dataDir = (std::filesystem::temp_directory_path() / "sketchory-bench-frame-data").string();
+    options.dataDir = (std::filesystem::temp_directory_path() / std::string("sketchory-bench-").append(name).append("-data")).string();
     std::filesystem::remove_all(options.dataDir);
-    const int settled = 6 * 60 + 3;  // the camera has settled and the stroke has begun
-    engine::DrawList frame;
-    options.afterFrame = [&](engine::Engine& engine, int n) {
-        if (n < settled) return;
-        if (!state.KeepRunning()) return engine.Quit();
-        frame.Clear();
-        const auto t0 = Clock::now();
-        engine::RenderSystem::BuildFrame(engine, frame);
-        sdl->Present(frame);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-    };
-    if (app::RunGame(options) != 0) state.SkipWithError("the game did not run");
-}
-BENCHMARK(BM_SdlPaintingFrame)->ArgName("renderer")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-// One frame of the selection screen's first page, the privacy notice accepted, drawn and
-// presented by the backend; each game frame is one timed iteration.
-void BM_SdlSelectionFrame(benchmark::State& state) {
-    auto sdl = Open(state, {1280, 720});
-    if (!sdl) return;
-    app::Options options;
-    options.headless = true;
-    const auto script = std::filesystem::temp_directory_path() / "sketchory-bench-selection-frame.script";
-    std::ofstream(script) << "wait 2.5s\npress PrivacyAccept\nwait 600s\n";
-    options.scriptFile = script.string();
-    options.dataDir = (std::filesystem::temp_directory_path() / "sketchory-bench-selection-data").string();
-    std::filesystem::remove_all(options.dataDir);
-    const int settled = 150 + 2 + 120;  // the notice has gone and the page has settled
     engine::DrawList frame;
     options.afterFrame = [&](engine::Engine& engine, int n) {
         if (n < settled) return;
@@ -111,6 +83,23 @@ void BM_SdlSelectionFrame(benchmark::State& state) {
     };
     if (app::RunGame(options) != 0) state.SkipWithError("the game did not run");
     state.SetLabel(std::string(kRenderers[state.range(0)]) + ", " + std::to_string(frame.commands.size()) + " commands");
+}
+
+void BM_SdlPaintingFrame(benchmark::State& state) {
+    app::Options options;
+    options.paintCharacter = "Ladybug";
+    options.scriptFile = StrokeScript().string();
+    PresentGameFrames(state, options, "frame", 6 * 60 + 3);  // the camera has settled and the stroke has begun
+}
+BENCHMARK(BM_SdlPaintingFrame)->ArgName("renderer")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// One frame of the selection screen's first page, the privacy notice accepted.
+void BM_SdlSelectionFrame(benchmark::State& state) {
+    app::Options options;
+    const auto script = std::filesystem::temp_directory_path() / "sketchory-bench-selection-frame.script";
+    std::ofstream(script) << "wait 2.5s\npress PrivacyAccept\nwait 600s\n";
+    options.scriptFile = script.string();
+    PresentGameFrames(state, options, "selection", 150 + 2 + 120);  // the notice has gone and the page has settled
 }
 BENCHMARK(BM_SdlSelectionFrame)->ArgName("renderer")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
