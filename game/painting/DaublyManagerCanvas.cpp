@@ -19,6 +19,10 @@
 namespace Quillby::Sketchory {
 
 namespace {
+// The side the roller's pattern is scaled to for a canvas whose longer side is `side`; the
+// canvas set-up and its preparation ahead must agree on it.
+int RollerPatternSide(int side) { return int(float(side) / 2.5f); }
+
 float RoundOneDecimal(float value) { return float(std::nearbyint(double(value) * 10.0) / 10.0); }
 
 // The interface canvases on referenceArea's object and its ancestors, nearest first.
@@ -103,7 +107,7 @@ void DaublyManager::InitializeAllThings() {
     if (!customPatterns.empty()) {
         const TexturePtr& part = ShapeIndex >= 0 && ShapeIndex < int(images.size()) ? images[size_t(ShapeIndex)] : nullptr;
         const int side = part ? std::max(part->Width(), part->Height()) : std::max(texWidth, texHeight);
-        const int t = int(float(side) / 2.5f);
+        const int t = RollerPatternSide(side);
         const CanvasPreparation::Inputs* in = prepared ? &preparation.job->In() : nullptr;
         if (selectedPattern >= 0 && selectedPattern < int(customPatterns.size())) {
             const TexturePtr& pattern = customPatterns[size_t(selectedPattern)];
@@ -181,7 +185,7 @@ void DaublyManager::PrepareCanvasAhead() {
     if (!customPatterns.empty()) {
         // The sides InitializeAllThings gives the roller's and the bucket's patterns.
         const int side = std::max(in.width, in.height);
-        const int t = int(float(side) / 2.5f);
+        const int t = RollerPatternSide(side);
         if (selectedPattern >= 0 && selectedPattern < int(customPatterns.size()) &&
             usable(customPatterns[size_t(selectedPattern)]) && t > 0) {
             in.pattern = customPatterns[size_t(selectedPattern)];

@@ -72,6 +72,13 @@ struct SdlPlatform::State {
     void Retire(GpuTexture& g);
     void RetireDestroyed();
     void Evict();
+    struct IdleTexture {  // one the last frame did not draw, for Evict
+        long long lastFrame;
+        uint64_t serial;
+        size_t bytes;
+        bool operator<(const IdleTexture& o) const { return lastFrame < o.lastFrame; }
+    };
+    std::vector<IdleTexture> idle;  // kept between frames: Evict runs every frame
     Uint64 lastCounter = 0;
     double lastSwapSeconds = 0;  // SDL_RenderPresent of the last frame
     bool vsync = false;          // SDL_RenderPresent waits for the refresh: no pacing of our own
@@ -236,19 +243,19 @@ void SdlPlatform::State::Evict() {
     // budget: the least recently drawn go first. Under a software renderer these bytes are
     // the game's own memory.
     constexpr size_t kIdleBytes = 16u << 20;
-    std::vector<std::pair<long long, uint64_t>> idle;  // last drawn, serial
+    idle.clear();
     size_t idleBytes = 0;
     for (const auto& [serial, g] : textures)
         if (g.lastFrame < frame) {
-            idle.emplace_back(g.lastFrame, serial);
-            idleBytes += size_t(g.width) * g.height * BytesPerPixel(g.format);
+            idle.push_back({g.lastFrame, serial, size_t(g.width) * g.height * BytesPerPixel(g.format)});
+            idleBytes += idle.back().bytes;
         }
     if (idleBytes > kIdleBytes) {
         std::sort(idle.begin(), idle.end());
-        for (const auto& [last, serial] : idle) {
+        for (const IdleTexture& i : idle) {
             if (idleBytes <= kIdleBytes) break;
-            auto it = textures.find(serial);
-            idleBytes -= size_t(it->second.width) * it->second.height * BytesPerPixel(it->second.format);
+            idleBytes -= i.bytes;
+            auto it = textures.find(i.serial);
             Retire(it->second);
             textures.erase(it);
         }
